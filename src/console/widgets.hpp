@@ -1,0 +1,24 @@
+#pragma once
+// The widgets of the text interface, drawn into the screen buffer: the
+// desktop, the status line that follows HelpContext, framed windows with a
+// shadow, and the push button. Each leaves its colours set (callers write
+// into a window right after drawing it, black on light grey).
+
+#include <cstdint>
+#include <string_view>
+
+namespace console {
+
+// The interior of the window drawn last, 1-based.
+extern std::uint8_t WinLeft, WinRight, WinTop, WinBottom;
+
+void DrawDesktop();
+void DrawStatusLine();
+void WriteHotkeyText(std::string_view text);
+void DrawWindow(int x1, int y1, int x2, int y2, std::string_view title);
+void DrawButton(std::string_view caption, std::uint8_t x, std::uint8_t y, std::uint8_t pressed);
+
+// The status-line text of a HelpContext; empty for 11 and above.
+std::string_view StatusLineText(std::uint8_t context);
+
+}  // namespace console

@@ -1,0 +1,36 @@
+#pragma once
+// The dictionary: text files in "SLOVA", one record per line as
+// word "," class "," pattern. The search parses every line with
+// ParseWordRecord; the add-word dialog stores new words with
+// AppendWordRecord in the file named after the word's first character.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dictionary {
+
+inline constexpr char kDictionaryDirectory[] = "SLOVA";
+
+enum WordClass : std::uint8_t { ClassNone = 0, Noun = 1, Verb = 2, Adjective = 3, Uninflected = 4 };
+
+struct WordRecord {
+  std::string Word;  // code page 852, as in the line, spaces included
+  std::uint8_t Class = ClassNone;
+  std::uint8_t Pattern = 0;  // NounPattern 0..13 for nouns, AdjectivePattern 0..3 for adjectives
+};
+
+// Cuts the first field (up to the first comma) off the front of rest.
+std::string_view NextField(std::string_view& rest);
+// A field as a whole number >= 0 (invalid or negative text gives 0).
+std::uint32_t FieldToNumber(std::string_view text);
+// False for a line that holds no record (empty, or exactly one space).
+bool ParseWordRecord(std::string_view line, WordRecord& record);
+
+// "SLOVA/" + first character (in UTF-8) + ".txt"; empty when the first
+// character cannot stand in a file name here.
+std::string DictionaryFileName(std::string_view word);
+std::string FormatWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_t pattern);
+bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_t pattern);
+
+}  // namespace dictionary

@@ -1,0 +1,69 @@
+#include "grammar/grammar_tables.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/files.hpp"
+
+namespace grammar {
+
+GrammarBlock GrammarTables{};
+
+namespace {
+constexpr char kGrammarFile[] = "verse.cfg";
+constexpr char kGrammarBackup[] = "verse.cfg.bak";
+}  // namespace
+
+std::string_view EndingCell(const GrammarBlock& block, int table, int row, int column) {
+  const std::uint8_t* cell = block.data() + CellOffset(table, row, column);
+  return {reinterpret_cast<const char*>(cell + 1), std::min<std::size_t>(cell[0], kMaxEnding)};
+}
+
+void SetEndingCell(GrammarBlock& block, int table, int row, int column, std::string_view text) {
+  text = text.substr(0, std::min(text.size(), kMaxEnding));
+  std::uint8_t* cell = block.data() + CellOffset(table, row, column);
+  cell[0] = static_cast<std::uint8_t>(text.size());
+  std::copy(text.begin(), text.end(), cell + 1);
+}
+
+bool NounCell(int pattern, int grammaticalCase, bool plural, CellRef& cell) {
+  int row = grammaticalCase - 1;
+  if (pattern < 0 || pattern > 13) return false;
+  if (pattern <= 5)
+    cell = {plural ? NounMascPlural : NounMascSingular, row, pattern};
+  else if (pattern <= 9)
+    cell = {plural ? NounFemPlural : NounFemSingular, row, pattern - 6};
+  else
+    cell = {plural ? NounNeutPlural : NounNeutSingular, row, pattern - 10};
+  return true;
+}
+
+bool AdjectiveCell(int pattern, int grammaticalCase, int genderNumber, CellRef& cell) {
+  if (pattern < 0 || pattern > 3) return false;
+  cell = {AdjectiveTable0 + pattern, grammaticalCase - 1, genderNumber};
+  return true;
+}
+
+CellRef VerbCell(int gender, bool plural) { return {VerbTable, plural ? 1 : 0, gender}; }
+
+void LoadGrammar() {
+  auto content = platform::ReadWholeFile(kGrammarFile);
+  if (!content) {
+    SaveGrammar();
+    return;
+  }
+  if (content->size() != kGrammarSize) {
+    // Not a table file; its content is kept aside before it is replaced.
+    platform::ReplaceFile(kGrammarBackup, *content);
+    SaveGrammar();
+    return;
+  }
+  std::copy(content->begin(), content->end(), GrammarTables.begin());
+}
+
+void SaveGrammar() {
+  platform::ReplaceFile(kGrammarFile,
+                        std::string(reinterpret_cast<const char*>(GrammarTables.data()), kGrammarSize));
+}
+
+}  // namespace grammar

@@ -1,0 +1,78 @@
+#pragma once
+// The eleven ending tables from which every inflected form is built, kept
+// as one 2220-byte block exactly as "verse.cfg" stores it. Each cell is a
+// length byte (0..5) and five characters in code page 852.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace grammar {
+
+inline constexpr std::size_t kGrammarSize = 2220;
+inline constexpr std::size_t kCellSize = 6;
+inline constexpr std::size_t kMaxEnding = 5;
+
+using GrammarBlock = std::array<std::uint8_t, kGrammarSize>;
+
+// Program-wide: the editor writes cells in place, the search reads them.
+extern GrammarBlock GrammarTables;
+
+struct TableShape {
+  std::size_t offset;
+  int rows;
+  int columns;
+};
+
+enum TableNumber : int {
+  NounMascSingular = 0,
+  NounFemSingular = 1,
+  NounNeutSingular = 2,
+  NounMascPlural = 3,
+  NounFemPlural = 4,
+  NounNeutPlural = 5,
+  AdjectiveTable0 = 6,
+  AdjectiveTable1 = 7,
+  AdjectiveTable2 = 8,
+  AdjectiveTable3 = 9,
+  VerbTable = 10,
+};
+inline constexpr int kTableCount = 11;
+
+inline constexpr std::array<TableShape, kTableCount> kTableShapes = {{
+    {0, 7, 6}, {252, 7, 4}, {420, 7, 4}, {588, 7, 6}, {840, 7, 4}, {1008, 7, 4},
+    {1176, 7, 6}, {1428, 7, 6}, {1680, 7, 6}, {1932, 7, 6}, {2184, 2, 3},
+}};
+static_assert(kTableShapes[VerbTable].offset + 2 * 3 * kCellSize == kGrammarSize);
+
+constexpr std::size_t CellOffset(int table, int row, int column) {
+  const TableShape& shape = kTableShapes[table];
+  return shape.offset + static_cast<std::size_t>(row * shape.columns + column) * kCellSize;
+}
+
+// The ending of a cell of a block: at most its first five characters.
+std::string_view EndingCell(const GrammarBlock& block, int table, int row, int column);
+inline std::string_view EndingCell(int table, int row, int column) {
+  return EndingCell(GrammarTables, table, row, column);
+}
+// Stores an ending (cut to five characters); the bytes after it stay.
+void SetEndingCell(GrammarBlock& block, int table, int row, int column, std::string_view text);
+
+// Where the forms of a word find their endings (case 1..7).
+// Noun pattern 0..13; nothing above 13.
+struct CellRef {
+  int table, row, column;
+};
+bool NounCell(int pattern, int grammaticalCase, bool plural, CellRef& cell);
+// Adjective pattern 0..3; genderNumber is the column 0..5
+// (m.sg., m.pl., f.sg., f.pl., n.sg., n.pl.).
+bool AdjectiveCell(int pattern, int grammaticalCase, int genderNumber, CellRef& cell);
+// Gender 0 masculine, 1 feminine, 2 neuter.
+CellRef VerbCell(int gender, bool plural);
+
+// "verse.cfg" in the current directory. Both are silent about failures.
+void LoadGrammar();
+void SaveGrammar();
+
+}  // namespace grammar

@@ -1,0 +1,97 @@
+#include "platform/cp852.hpp"
+
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<char32_t, 32> kControlGlyphs = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+
+// The reverse of kCp852High, derived once from it.
+const std::unordered_map<char32_t, unsigned char>& ReverseTable() {
+  static const auto table = [] {
+    std::unordered_map<char32_t, unsigned char> t;
+    for (std::size_t i = 0; i < kCp852High.size(); ++i) t.emplace(kCp852High[i], 128 + i);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+char32_t Cp852Glyph(unsigned char byte) {
+  if (byte < 32) return kControlGlyphs[byte];
+  if (byte == 127) return 0x2302;
+  return Cp852ToUnicode(byte);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::optional<std::string> Utf8ToCp852(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  const auto& reverse = ReverseTable();
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    auto c = DecodeUtf8(utf8, pos);
+    if (!c) return std::nullopt;
+    if (*c < 128) {
+      out += static_cast<char>(*c);
+      continue;
+    }
+    auto found = reverse.find(*c);
+    if (found == reverse.end()) return std::nullopt;
+    out += static_cast<char>(found->second);
+  }
+  return out;
+}
+
+std::string Cp852ToUtf8(std::string_view cp852) {
+  std::string out;
+  out.reserve(cp852.size() * 2);
+  for (char ch : cp852) AppendUtf8(out, Cp852ToUnicode(static_cast<unsigned char>(ch)));
+  return out;
+}
+
+bool IsNonAsciiUtf8(std::string_view bytes) {
+  bool nonAscii = false;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[pos]) < 0x80) { ++pos; continue; }
+    if (!DecodeUtf8(bytes, pos)) return false;
+    nonAscii = true;
+  }
+  return nonAscii;
+}
+
+bool LineToCp852(std::string& line) {
+  if (!IsNonAsciiUtf8(line)) return true;
+  auto decoded = Utf8ToCp852(line);
+  if (!decoded) return false;
+  line = std::move(*decoded);
+  return true;
+}
+
+}  // namespace platform

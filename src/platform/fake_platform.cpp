@@ -1,0 +1,60 @@
+#include "platform/fake_platform.hpp"
+
+#include "platform/cp852.hpp"
+
+namespace platform {
+
+FakePlatform::FakePlatform() { BindPlatform(&platform); }
+FakePlatform::~FakePlatform() { BindPlatform(nullptr); }
+
+void FakePlatform::Type(std::initializer_list<KeyCode> keys) {
+  for (KeyCode key : keys) script_.push_back({key, false});
+}
+
+void FakePlatform::TypeText(std::string_view utf8) {
+  auto text = Utf8ToCp852(utf8);
+  if (!text) throw std::invalid_argument("not a code page 852 text");
+  for (char ch : *text) script_.push_back({static_cast<unsigned char>(ch), false});
+}
+
+void FakePlatform::TypeAhead(KeyCode key) { script_.push_back({key, true}); }
+
+bool FakePlatform::KeyPressed() {
+  RunTick();
+  return !script_.empty() && script_.front().waiting;
+}
+
+KeyCode FakePlatform::ReadKey() {
+  // Waiting for a key takes time: one tick passes, so the clock draws
+  // and the screen is flushed before the key arrives.
+  RunTick();
+  framesAtKey_.push_back(display.frames.size());
+  if (script_.empty()) throw ScriptEnded();
+  KeyCode key = script_.front().key;
+  script_.pop_front();
+  return key;
+}
+
+const ScreenImage& FakePlatform::ScreenAtKey(std::size_t index) const {
+  std::size_t frames = framesAtKey_.at(index);
+  if (frames == 0) throw std::out_of_range("nothing was shown before that key");
+  return display.frames.at(frames - 1);
+}
+
+const ScreenImage& FakePlatform::LastFrame() const {
+  if (display.frames.empty()) throw std::out_of_range("nothing was shown");
+  return display.frames.back();
+}
+
+std::string RowText(const ScreenImage& image, int row) {
+  std::string text;
+  for (int column = 1; column <= kScreenColumns; ++column)
+    AppendUtf8(text, Cp852Glyph(CellAt(image, column, row).character));
+  return text;
+}
+
+const Cell& CellAt(const ScreenImage& image, int column, int row) {
+  return image.at((row - 1) * kScreenColumns + (column - 1));
+}
+
+}  // namespace platform

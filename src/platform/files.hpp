@@ -1,0 +1,63 @@
+#pragma once
+// The program's files, named relative to the current directory.
+// Text files follow the old DOS rules that the dictionary and the help
+// file were made with; binary files are read and written whole.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+inline constexpr std::size_t kMaxLineLength = 255;
+
+// Reads a text file line by line. A line ends at byte 13, byte 10 or the
+// pair 13 10; byte 26 ends the file; a line is cut at 255 characters and
+// the rest of it skipped. One buffer, so memory does not grow with the file.
+class TextFileReader {
+ public:
+  TextFileReader() = default;
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+  ~TextFileReader();
+
+  bool Open(const std::string& path);
+  // False when nothing is left to read; a read error counts as the end.
+  bool ReadLine(std::string& line);
+  // True once the last line has been read (what Eof says right after a ReadLine).
+  bool AtEnd();
+  void Close();
+
+ private:
+  bool Fill();
+  int fd_ = -1;
+  bool ended_ = false;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0, end_ = 0;
+};
+
+bool IsDirectory(const std::string& path);
+bool PathExists(const std::string& path);
+bool MakeDirectory(const std::string& path);
+
+// Every regular file of a directory (a symbolic link to one counts) whose
+// name does not begin with "."; names in byte order.
+std::vector<std::string> ListOrdinaryFiles(const std::string& directory);
+
+// The whole content of a file; nothing when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+std::optional<std::uint64_t> FileSize(const std::string& path);
+
+// Writes a file through a temporary file beside it and a rename, so a
+// failed write leaves the old file as it was. False on any failure.
+bool ReplaceFile(const std::string& path, const std::string& content);
+
+bool CopyFile(const std::string& from, const std::string& to);
+bool TruncateFile(const std::string& path, std::uint64_t length);
+
+// Appends bytes at the end of a file, creating it when missing; false
+// when the file cannot be opened or the bytes are not all stored.
+bool AppendToFile(const std::string& path, const std::string& bytes);
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// The real platform: a terminal driven through ncursesw. The 80 x 25
+// screen sits at the top left of the terminal; a smaller terminal shows a
+// notice until it is large enough. Every way out (normal exit, SIGINT,
+// SIGTERM, SIGHUP) gives the terminal back as it was found.
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.hpp"
+
+namespace platform {
+
+class TerminalPlatform {
+ public:
+  // Whether standard input and output are a terminal that can be driven;
+  // `why` says what is wrong when not. Touches nothing.
+  static bool CanDrive(std::string& why);
+
+  // Takes over the terminal (alternate screen, raw keys, bracketed paste)
+  // and binds itself as the current platform.
+  static std::unique_ptr<TerminalPlatform> Start();
+
+  virtual ~TerminalPlatform() = default;
+  virtual Platform& platform() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#include "shell/shell.hpp"
+
+#include "console/console.hpp"
+#include "console/widgets.hpp"
+#include "dictionary/word_record.hpp"
+#include "grammar/grammar_tables.hpp"
+#include "platform/files.hpp"
+
+namespace shell {
+
+using namespace console;
+
+platform::TickHandler OldTickHandler = nullptr;
+
+namespace {
+
+// Set by a confirmed quit; the main loop ends after the dispatcher returns.
+bool QuitConfirmed = false;
+
+const HandlerTable MainMenuHandlers = {
+    NoAction,  // F1 help
+    NoAction,
+    NoAction,  // F3 search
+    NoAction,  // F4 add a word
+    NoAction,  // F5 grammar
+    NoAction, NoAction, NoAction, NoAction,
+    ConfirmQuit,
+};
+
+void DrawAboutWindow() {
+  DrawWindow(25, 10, 55, 18, "Rymbar");
+  WriteCentered("Námět: Rymbar"_cp, 40, 11);
+  WriteCentered("Program: Rymbar"_cp, 40, 12);
+  WriteCentered("Dokumentace: Rymbar :-]"_cp, 40, 13);
+  WriteCentered("RB 2003"_cp, 40, 14);
+}
+
+}  // namespace
+
+bool EnsureDictionaryDirectory() {
+  const std::string name = dictionary::kDictionaryDirectory;
+  return platform::IsDirectory(name) || platform::MakeDirectory(name);
+}
+
+std::string DictionaryDirectoryMessage() {
+  return "\n" + platform::Cp852ToUtf8("Nelze vytvořit adresář SLOVA, který musí být u EXE souboru!"_cp) +
+         "\n";
+}
+
+void StartUp() {
+  HelpContext = 0;
+  ResetScreen();
+  OldTickHandler = platform::InstallTickHandler(ClockTick);
+  DrawDesktop();
+  grammar::GrammarTables.fill(0);
+  grammar::LoadGrammar();
+  HideCursor();
+}
+
+void AboutBox() {
+  do {
+    DrawDesktop();
+    DrawAboutWindow();
+    DrawButton("OK", 40, 16, 0);
+    DispatchFunctionKey(DialogHandlers);
+  } while (LastKey != kEnter);
+  DrawAboutWindow();
+  DrawButton("OK", 40, 16, 1);
+  FlushScreen();
+  DropWaitingKey();
+}
+
+void ConfirmQuit() {
+  HelpContext = 3;
+  DrawStatusLine();
+  DrawWindow(28, 12, 53, 14, "Konec?");
+  GotoXY(30, 13);
+  SetFore(0);
+  WriteText("Opravdu skončit (A/N)?"_cp);
+  do {
+    LastKey = ReadKey();
+  } while (LastKey != 'A' && LastKey != 'a' && LastKey != 'N' && LastKey != 'n');
+  if (LastKey == 'N' || LastKey == 'n') return;
+  platform::InstallTickHandler(OldTickHandler);
+  grammar::SaveGrammar();
+  ClearScreenBuffer();
+  FlushScreen();
+  ShowCursor();
+  platform::CurrentPlatform().display.Reset();
+  QuitConfirmed = true;
+}
+
+int RunProgram() {
+  QuitConfirmed = false;
+  StartUp();
+  AboutBox();
+  while (!QuitConfirmed) {
+    HelpContext = 2;
+    DrawDesktop();
+    DispatchFunctionKey(MainMenuHandlers);
+  }
+  return 0;
+}
+
+}  // namespace shell
