@@ -1,0 +1,31 @@
+// Builds the shipped "verse.cfg" from the ending tables in their text form:
+//   rymbar-make-verse-cfg data/endings.txt data/verse.cfg
+
+#include <iostream>
+#include <string>
+
+#include "grammar/endings_text.hpp"
+#include "platform/files.hpp"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: rymbar-make-verse-cfg ENDINGS.TXT VERSE.CFG\n";
+    return 2;
+  }
+  auto text = platform::ReadWholeFile(argv[1]);
+  if (!text) {
+    std::cerr << argv[1] << ": cannot be read\n";
+    return 1;
+  }
+  grammar::GrammarBlock block;
+  std::string error;
+  if (!grammar::ParseEndingsText(*text, block, error)) {
+    std::cerr << argv[1] << ": " << error << "\n";
+    return 1;
+  }
+  if (!platform::ReplaceFile(argv[2], std::string(block.begin(), block.end()))) {
+    std::cerr << argv[2] << ": cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
