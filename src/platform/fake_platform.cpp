@@ -46,10 +46,12 @@ const ScreenImage& FakePlatform::LastFrame() const {
   return display.frames.back();
 }
 
-std::string RowText(const ScreenImage& image, int row) {
+std::string RowText(const ScreenImage& image, int row) { return TextAt(image, 1, row, kScreenColumns); }
+
+std::string TextAt(const ScreenImage& image, int column, int row, int count) {
   std::string text;
-  for (int column = 1; column <= kScreenColumns; ++column)
-    AppendUtf8(text, Cp852Glyph(CellAt(image, column, row).character));
+  for (int x = column; x < column + count && x <= kScreenColumns; ++x)
+    AppendUtf8(text, Cp852Glyph(CellAt(image, x, row).character));
   return text;
 }
 

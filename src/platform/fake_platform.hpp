@@ -71,6 +71,8 @@ class FakePlatform : public Keyboard {
 // Test helpers: the text of a screen row (1-based) in UTF-8 as the
 // display font shows it, and a cell.
 std::string RowText(const ScreenImage& image, int row);
+// `count` cells from (column, row), 1-based, in UTF-8.
+std::string TextAt(const ScreenImage& image, int column, int row, int count);
 const Cell& CellAt(const ScreenImage& image, int column, int row);
 
 }  // namespace platform

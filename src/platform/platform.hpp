@@ -16,6 +16,7 @@ inline constexpr int kScreenRows = 25;
 struct Cell {
   std::uint8_t character;
   std::uint8_t attribute;
+  friend bool operator==(const Cell&, const Cell&) = default;
 };
 static_assert(sizeof(Cell) == 2);
 

@@ -1,0 +1,119 @@
+#include "shell/shell.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "console/console.hpp"
+#include "platform/fake_platform.hpp"
+#include "platform/files.hpp"
+#include "temp_directory.hpp"
+
+namespace {
+
+using namespace console;
+using platform::RowText;
+using platform::TextAt;
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetConsoleState();
+    std::filesystem::create_directory("SLOVA");
+  }
+  TempDirectory dir;
+  platform::FakePlatform fake;
+};
+
+TEST_F(ShellTest, SessionFromAboutBoxToConfirmedQuit) {
+  fake.Type({'x', kEsc, kEnter, kF10, 'n', kF10, kEsc, kEnter, 316, 'A'});
+  EXPECT_EQ(shell::RunProgram(), 0);
+
+  const auto& about = fake.ScreenAtKey(0);
+  EXPECT_EQ(TextAt(about, 37, 16, 4), " OK ");
+  EXPECT_NE(RowText(about, 12).find("Program:"), std::string::npos);
+  EXPECT_EQ(RowText(about, 25).rfind("F1 nápověda  Enter pokračování v programu ...", 0), 0u);
+  EXPECT_EQ(TextAt(about, 72, 1, 8), "09:05:07");
+  EXPECT_EQ(platform::CellAt(about, 72, 1).attribute, 118);
+  for (std::size_t key : {1, 2})
+    EXPECT_TRUE(fake.ScreenAtKey(key) == about) << "x and Esc only redraw the box";
+
+  const auto& menu = fake.ScreenAtKey(3);
+  EXPECT_EQ(RowText(menu, 25).rfind(
+                "F1 nápověda  F3 hledej slovo  F4 přidej slovo  F5 gramatika  F10 konec", 0),
+            0u);
+  EXPECT_EQ(RowText(menu, 12).find("Program:"), std::string::npos) << "the box is gone";
+
+  const auto& quit = fake.ScreenAtKey(4);
+  EXPECT_EQ(TextAt(quit, 36, 12, 8), " Konec? ");
+  EXPECT_EQ(TextAt(quit, 30, 13, 22), "Opravdu skončit (A/N)?");
+  EXPECT_EQ(RowText(quit, 25).rfind("A = konec  N = návrat do programu", 0), 0u);
+
+  EXPECT_TRUE(fake.ScreenAtKey(5) == menu) << "N returns to the main menu";
+  for (std::size_t key : {7, 8, 9})
+    EXPECT_EQ(TextAt(fake.ScreenAtKey(key), 36, 12, 8), " Konec? ") << "key " << key << " is ignored";
+
+  // After the quit: empty screen, cursor back, no tick draws any more.
+  for (const auto& cell : fake.LastFrame()) EXPECT_EQ(cell, (platform::Cell{0, 0}));
+  EXPECT_EQ(fake.display.cursorCalls, (std::vector<bool>{false, true}));
+  EXPECT_EQ(fake.display.resets, 1);
+  std::size_t frames = fake.display.frames.size();
+  platform::RunTick();
+  EXPECT_EQ(fake.display.frames.size(), frames);
+  EXPECT_EQ(platform::FileSize("verse.cfg"), 2220u) << "the tables are saved at quit";
+}
+
+TEST_F(ShellTest, KeysWaitingAfterTheAboutBoxAreDroppedOneAtEachStep) {
+  fake.Type({kEnter});
+  fake.TypeAhead('x');  // dropped by the about box after the pressed button
+  fake.TypeAhead('y');  // dropped by the main menu's first key read
+  fake.Type({kF10, 'a'});
+  EXPECT_EQ(shell::RunProgram(), 0);
+  EXPECT_EQ(fake.KeysRead(), 5u);
+}
+
+TEST_F(ShellTest, DictionaryDirectoryAtStartUp) {
+  auto start = std::filesystem::current_path();
+  EXPECT_TRUE(shell::EnsureDictionaryDirectory()) << "present";
+  EXPECT_EQ(std::filesystem::current_path(), start);
+
+  std::filesystem::remove("SLOVA");
+  EXPECT_TRUE(shell::EnsureDictionaryDirectory()) << "missing: created";
+  EXPECT_TRUE(std::filesystem::is_directory("SLOVA"));
+  EXPECT_EQ(std::filesystem::current_path(), start);
+
+  std::filesystem::remove("SLOVA");
+  std::ofstream("SLOVA") << "not a directory";
+  EXPECT_FALSE(shell::EnsureDictionaryDirectory()) << "a file of that name";
+  EXPECT_EQ(shell::DictionaryDirectoryMessage(),
+            "\nNelze vytvořit adresář SLOVA, který musí být u EXE souboru!\n");
+}
+
+TEST(ClockTest, TwoDigitText) {
+  EXPECT_EQ(shell::TwoDigitText(0), "00");
+  EXPECT_EQ(shell::TwoDigitText(7), "07");
+  EXPECT_EQ(shell::TwoDigitText(23), "23");
+  EXPECT_EQ(shell::TwoDigitText(100), "100");
+}
+
+TEST(ClockTest, TickDrawsTheTimeAndLeavesTheDrawingStateAlone) {
+  ResetConsoleState();
+  platform::FakePlatform fake;
+  fake.clock.time = {0, 0, 0};
+  GotoXY(10, 5);
+  SetFore(3);
+  SetBack(1);
+  SetBlink(1);
+  WriteText("ab");
+  shell::ClockTick();
+  WriteText("cd");
+  EXPECT_EQ(TextAt(ScreenBuffer, 10, 5, 4), "abcd");
+  EXPECT_EQ(platform::CellAt(ScreenBuffer, 13, 5).attribute, 128 + 16 + 3);
+  EXPECT_EQ(TextAt(ScreenBuffer, 72, 1, 8), "00:00:00");
+  EXPECT_EQ(platform::CellAt(ScreenBuffer, 79, 1).attribute, 118);
+  EXPECT_EQ(platform::CellAt(ScreenBuffer, 80, 1).character, 0) << "column 80 untouched";
+  ASSERT_EQ(fake.display.frames.size(), 1u);
+}
+
+}  // namespace
