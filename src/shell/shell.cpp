@@ -3,6 +3,7 @@
 #include "console/console.hpp"
 #include "console/widgets.hpp"
 #include "dictionary/word_record.hpp"
+#include "grammar/grammar_editor.hpp"
 #include "grammar/grammar_tables.hpp"
 #include "platform/files.hpp"
 
@@ -22,7 +23,7 @@ const HandlerTable MainMenuHandlers = {
     NoAction,
     NoAction,  // F3 search
     NoAction,  // F4 add a word
-    NoAction,  // F5 grammar
+    grammar::GrammarEditor,
     NoAction, NoAction, NoAction, NoAction,
     ConfirmQuit,
 };

@@ -1,0 +1,25 @@
+#pragma once
+// The F5 editor of the ending tables: one table at a time as a grid of
+// cells, a highlight moved with the arrows, Enter to rewrite the selected
+// ending in place, Tab to the next table, Esc to leave (which always saves).
+
+#include <string_view>
+
+namespace grammar {
+
+// One run of the editor; nothing of it outlives the run.
+struct EditorState {
+  int table = 0;
+  int shownTable = 1;  // the table the grid was set up for; differs at first
+  int row = 0, column = 0;
+  int highestRow = 0, highestColumn = 0;
+};
+
+void GrammarEditor();
+
+void DrawGrammarGrid(const EditorState& state);
+void DrawEndingCell(int row, int column, bool selected, std::string_view text);
+void DrawCaseLabels();
+void EditEndingCell(const EditorState& state);
+
+}  // namespace grammar
