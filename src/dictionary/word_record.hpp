@@ -30,7 +30,12 @@ bool ParseWordRecord(std::string_view line, WordRecord& record);
 // "SLOVA/" + first character (in UTF-8) + ".txt"; empty when the first
 // character cannot stand in a file name here.
 std::string DictionaryFileName(std::string_view word);
+// The line of a new record, without its line end.
 std::string FormatWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_t pattern);
+// Appends the record with CR LF to the word's file, in UTF-8 when the file
+// already holds UTF-8 text, else in code page 852; an end mark (byte 26)
+// near the end is cut off first. False when the line was not stored whole;
+// the file then keeps what it held.
 bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_t pattern);
 
 }  // namespace dictionary

@@ -1,0 +1,60 @@
+#include <algorithm>
+#include <string>
+
+#include "console/console.hpp"
+#include "dictionary/word_record.hpp"
+#include "platform/cp852.hpp"
+#include "platform/files.hpp"
+
+namespace dictionary {
+
+namespace {
+
+constexpr char kEndOfFile = 26;
+// Only the tail is searched for an end mark: that is where an editor puts it.
+constexpr std::size_t kEndMarkSearch = 128;
+
+bool CanStartFileName(unsigned char first) { return first >= 32 && first != 127 && first != '/'; }
+
+}  // namespace
+
+std::string DictionaryFileName(std::string_view word) {
+  if (word.empty() || !CanStartFileName(static_cast<unsigned char>(word.front()))) return {};
+  return std::string(kDictionaryDirectory) + "/" + platform::Cp852ToUtf8(word.substr(0, 1)) + ".txt";
+}
+
+std::string FormatWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_t pattern) {
+  std::string line(word);
+  line += ',';
+  line += static_cast<char>('0' + wordClass);
+  line += ',';
+  line += console::ByteToText(pattern);
+  return line;
+}
+
+bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_t pattern) {
+  const std::string name = DictionaryFileName(word);
+  if (name.empty()) return false;
+  std::string line = FormatWordRecord(word, wordClass, pattern);
+  std::size_t length = 0;
+  if (platform::PathExists(name)) {
+    auto content = platform::ReadWholeFile(name);
+    if (!content) return false;
+    const std::size_t tail = content->size() - std::min(content->size(), kEndMarkSearch);
+    const std::size_t mark = content->find(kEndOfFile, tail);
+    if (mark != std::string::npos) {
+      if (!platform::TruncateFile(name, mark)) return false;
+      content->resize(mark);
+    }
+    // A file keeps one encoding: users' editors write UTF-8, the program code page 852.
+    if (platform::IsNonAsciiUtf8(*content)) line = platform::Cp852ToUtf8(line);
+    length = content->size();
+  }
+  line += "\r\n";
+  if (platform::AppendToFile(name, line)) return true;
+  // A part of the line left behind would run into the next record stored.
+  platform::TruncateFile(name, length);
+  return false;
+}
+
+}  // namespace dictionary

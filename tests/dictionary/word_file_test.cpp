@@ -1,0 +1,204 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dictionary/word_record.hpp"
+#include "dictionary/temp_dictionary.hpp"
+#include "platform/cp852.hpp"
+#include "platform/files.hpp"
+
+namespace dictionary {
+namespace {
+
+using namespace std::string_literals;
+
+struct Record {
+  std::string word;
+  int wordClass, pattern;
+  friend bool operator==(const Record&, const Record&) = default;
+};
+
+void PrintTo(const Record& r, std::ostream* os) {
+  *os << '{' << platform::Cp852ToUtf8(r.word) << ',' << r.wordClass << ',' << r.pattern << '}';
+}
+
+// The records of a file as the search reads them: line rules, encoding, parser.
+std::vector<Record> ReadRecords(const std::string& path) {
+  std::vector<Record> records;
+  platform::TextFileReader reader;
+  if (!reader.Open(path)) return records;
+  std::string line;
+  WordRecord record;
+  while (reader.ReadLine(line))
+    if (platform::LineToCp852(line) && ParseWordRecord(line, record))
+      records.push_back({record.Word, record.Class, record.Pattern});
+  return records;
+}
+
+TEST(DictionaryFileName, FirstCharacterInUtf8OrNothingWhenUnsafe) {
+  struct Case {
+    std::string word;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"Praha", "SLOVA/P.txt"},
+      {"praha", "SLOVA/p.txt"},
+      {std::string("čáp"_cp), "SLOVA/č.txt"},
+      {std::string("ěra"_cp), "SLOVA/ě.txt"},
+      {"x", "SLOVA/x.txt"},
+      {" a", "SLOVA/ .txt"},
+      {"*", "SLOVA/*.txt"},
+      {"/etc/passwd", ""},
+      {"\x01x", ""},
+      {"\x1fx", ""},
+      {"\x7fx", ""},
+      {"\0x"s, ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DictionaryFileName(c.word), c.name) << platform::Cp852ToUtf8(c.word);
+}
+
+TEST(FormatWordRecord, WordClassDigitAndDecimalPattern) {
+  EXPECT_EQ(FormatWordRecord("kost", Noun, 9), "kost,1,9");
+  EXPECT_EQ(FormatWordRecord("x", Verb, 0), "x,2,0");
+  EXPECT_EQ(FormatWordRecord("x", Noun, 17), "x,1,17");
+  EXPECT_EQ(FormatWordRecord("dům"_cp, Uninflected, 0), std::string("dům,4,0"_cp));
+}
+
+using AppendWordRecordTest = TempDictionary;
+
+TEST_F(AppendWordRecordTest, CreatesTheFileThenAppendsInCodePage852WithCrLf) {
+  ASSERT_TRUE(AppendWordRecord("kost", Noun, 9));
+  EXPECT_EQ(ReadFile("SLOVA/k.txt"), "kost,1,9\r\n");
+  ASSERT_TRUE(AppendWordRecord("kůň"_cp, Noun, 0));
+  EXPECT_EQ(ReadFile("SLOVA/k.txt"), "kost,1,9\r\n"s + std::string("kůň,1,0\r\n"_cp));
+  // An existing file in code page 852 stays in code page 852.
+  ASSERT_TRUE(AppendWordRecord("kýl"_cp, Noun, 2));
+  EXPECT_EQ(ReadFile("SLOVA/k.txt"),
+            "kost,1,9\r\n"s + std::string("kůň,1,0\r\nkýl,1,2\r\n"_cp));
+}
+
+TEST_F(AppendWordRecordTest, KeepsTheEncodingOfAnExistingFile) {
+  struct Case {
+    std::string before;
+    std::string appended;
+  };
+  const Case cases[] = {
+      {"čáp,1,2\r\n", "čert,1,0\r\n"},                          // UTF-8 file: UTF-8 line
+      {std::string("čáp,1,2\r\n"_cp), std::string("čert,1,0\r\n"_cp)},  // code page 852
+      {"cep,1,2\r\n", std::string("čert,1,0\r\n"_cp)},           // ASCII only: code page 852
+      {"", std::string("čert,1,0\r\n"_cp)},
+  };
+  for (const Case& c : cases) {
+    WriteFile("SLOVA/č.txt", c.before);
+    ASSERT_TRUE(AppendWordRecord("čert"_cp, Noun, 0));
+    EXPECT_EQ(ReadFile("SLOVA/č.txt"), c.before + c.appended) << c.before;
+  }
+}
+
+TEST_F(AppendWordRecordTest, CutsAtAnEndMarkInTheLast128Bytes) {
+  const std::string filler(200, 'x');
+  struct Case {
+    std::string before;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"a,1,0\r\n\x1a", "a,1,0\r\n"},
+      {"a,1,0\r\n\x1aold\x1a", "a,1,0\r\n"},                       // cut at the first mark
+      {"a,1,0\x1a", "a,1,0"},                                      // no line end is added
+      {"\x1a", ""},
+      {"a,1,0\r\n\x1a" + filler, "a,1,0\r\n\x1a" + filler},        // mark too far from the end
+      {filler + "\x1a" + std::string(127, 'y'), filler},          // just within the last 128
+  };
+  for (const Case& c : cases) {
+    WriteFile("SLOVA/a.txt", c.before);
+    ASSERT_TRUE(AppendWordRecord("ab", Verb, 0));
+    EXPECT_EQ(ReadFile("SLOVA/a.txt"), c.kept + "ab,2,0\r\n") << c.before.size();
+  }
+}
+
+TEST_F(AppendWordRecordTest, UnsafeFirstCharacterWritesNothingAnywhere) {
+  for (const std::string& word : {"/x"s, "\x01x"s, "\x7f"s, ""s}) EXPECT_FALSE(AppendWordRecord(word, Noun, 0));
+  EXPECT_TRUE(std::filesystem::is_empty(kDictionaryDirectory));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+TEST_F(AppendWordRecordTest, FailsWhenTheFileCannotBeOpened) {
+  std::filesystem::create_directory("SLOVA/k.txt");
+  EXPECT_FALSE(AppendWordRecord("kost", Noun, 0));
+}
+
+TEST_F(AppendWordRecordTest, FailureWhileWritingIsReportedAndLeavesNoPartialLine) {
+  WriteFile("SLOVA/k.txt", "kos,1,0\r\n");
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit oldLimit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+  rlimit small = oldLimit;
+  small.rlim_cur = 12;  // room for two more bytes only
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool stored = AppendWordRecord("kost", Noun, 0);
+  ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(stored);
+  EXPECT_EQ(ReadFile("SLOVA/k.txt"), "kos,1,0\r\n");
+}
+
+TEST_F(AppendWordRecordTest, FailsInAnUnwritableDirectory) {
+  ASSERT_EQ(::chmod(kDictionaryDirectory, 0555), 0);
+  if (platform::AppendToFile("SLOVA/probe", "")) GTEST_SKIP() << "permissions do not bind this user";
+  EXPECT_FALSE(AppendWordRecord("kost", Noun, 0));
+  EXPECT_FALSE(std::filesystem::exists("SLOVA/k.txt"));
+}
+
+TEST_F(AppendWordRecordTest, ReadOnlyFileWithEndMarkIsLeftUntouched) {
+  WriteFile("SLOVA/a.txt", "a,1,0\r\n\x1a");
+  ASSERT_EQ(::chmod("SLOVA/a.txt", 0444), 0);
+  if (platform::AppendToFile("SLOVA/a.txt", "")) GTEST_SKIP() << "permissions do not bind this user";
+  EXPECT_FALSE(AppendWordRecord("ab", Verb, 0));
+  EXPECT_EQ(ReadFile("SLOVA/a.txt"), "a,1,0\r\n\x1a");
+}
+
+TEST_F(AppendWordRecordTest, StoredRecordsReadBackInEitherEncoding) {
+  WriteFile("SLOVA/ž.txt", "žába,1,6\r\n");  // UTF-8, as an editor wrote it
+  ASSERT_TRUE(AppendWordRecord("žízeň"_cp, Noun, 8));
+  ASSERT_TRUE(AppendWordRecord("zelený"_cp, Adjective, 1));
+  ASSERT_TRUE(AppendWordRecord("zpívat"_cp, Verb, 0));
+  EXPECT_EQ(ReadRecords("SLOVA/ž.txt"),
+            (std::vector<Record>{{std::string("žába"_cp), Noun, 6}, {std::string("žízeň"_cp), Noun, 8}}));
+  EXPECT_EQ(ReadRecords("SLOVA/z.txt"),
+            (std::vector<Record>{{std::string("zelený"_cp), Adjective, 1}, {std::string("zpívat"_cp), Verb, 0}}));
+}
+
+using ReadDictionaryFile = TempDictionary;
+
+TEST_F(ReadDictionaryFile, LineEndsEndMarkAndEncodings) {
+  const std::string longWord(300, 'w');
+  struct Case {
+    std::string bytes;
+    std::vector<Record> records;
+  };
+  const Case cases[] = {
+      {"a,1,0\rb,2,0\nc,3,1\r\nd,4,0", {{"a", 1, 0}, {"b", 2, 0}, {"c", 3, 1}, {"d", 4, 0}}},
+      {"a,1,0\n\rb,2,0", {{"a", 1, 0}, {"b", 2, 0}}},                  // LF CR: an empty line between
+      {"a,1,0\r\n\r\n \r\n  \r\nb,2,0\r\n", {{"a", 1, 0}, {"  ", 0, 0}, {"b", 2, 0}}},
+      {"a,1,0\r\n\x1a" "b,1,0\r\n", {{"a", 1, 0}}},
+      {"a,1,0\x1a", {{"a", 1, 0}}},
+      {"\x1a" "a,1,0", {}},
+      {"čáp,1,2\r\n", {{std::string("čáp"_cp), 1, 2}}},               // UTF-8
+      {std::string("čáp,1,2\r\n"_cp), {{std::string("čáp"_cp), 1, 2}}},  // code page 852
+      {"日本,1,0\r\nb,1,0", {{"b", 1, 0}}},                             // not in code page 852
+      {longWord + ",1,0\r\nb,1,0", {{longWord.substr(0, 255), 0, 0}, {"b", 1, 0}}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("SLOVA/t.txt", c.bytes);
+    EXPECT_EQ(ReadRecords("SLOVA/t.txt"), c.records) << platform::Cp852ToUtf8(c.bytes);
+  }
+}
+
+}  // namespace
+}  // namespace dictionary
