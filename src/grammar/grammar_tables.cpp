@@ -49,13 +49,15 @@ CellRef VerbCell(int gender, bool plural) { return {VerbTable, plural ? 1 : 0, g
 void LoadGrammar() {
   auto content = platform::ReadWholeFile(kGrammarFile);
   if (!content) {
-    SaveGrammar();
+    // A file that is there but cannot be read cannot be kept aside, so it
+    // is left alone; only a missing one is created.
+    if (!platform::PathExists(kGrammarFile)) SaveGrammar();
     return;
   }
   if (content->size() != kGrammarSize) {
-    // Not a table file; its content is kept aside before it is replaced.
-    platform::ReplaceFile(kGrammarBackup, *content);
-    SaveGrammar();
+    // Not a table file, but perhaps the user's only copy of the tables:
+    // it is replaced only once its content is safe beside it.
+    if (platform::ReplaceFile(kGrammarBackup, *content)) SaveGrammar();
     return;
   }
   std::copy(content->begin(), content->end(), GrammarTables.begin());

@@ -1,0 +1,199 @@
+#include "grammar/grammar_tables.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "platform/files.hpp"
+#include "shell/temp_directory.hpp"
+
+namespace {
+
+using namespace grammar;
+
+std::string Zeros() { return std::string(kGrammarSize, '\0'); }
+
+std::string BlockBytes(const GrammarBlock& block) { return {block.begin(), block.end()}; }
+
+std::string Arbitrary(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 37 + 11);
+  return bytes;
+}
+
+void WriteBytes(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::string Bytes(const std::string& name) {
+  return platform::ReadWholeFile(name).value_or("<unreadable>");
+}
+
+std::set<std::string> Entries() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+class GrammarFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GrammarTables.fill(0); }
+  TempDirectory dir;
+};
+
+TEST_F(GrammarFileTest, MissingFileIsCreatedWithEmptyTables) {
+  LoadGrammar();
+  EXPECT_EQ(Bytes("verse.cfg"), Zeros());
+  EXPECT_EQ(BlockBytes(GrammarTables), Zeros());
+  EXPECT_EQ(Entries(), (std::set<std::string>{"verse.cfg"})) << "no temporary file, no backup";
+}
+
+TEST_F(GrammarFileTest, WrongSizeIsReplacedOnlyAfterItIsKeptAsBackup) {
+  for (std::size_t size : {std::size_t{0}, kGrammarSize - 1, kGrammarSize + 1}) {
+    SCOPED_TRACE(size);
+    GrammarTables.fill(0);
+    std::filesystem::remove("verse.cfg.bak");
+    const std::string old = Arbitrary(size);
+    WriteBytes("verse.cfg", old);
+    LoadGrammar();
+    EXPECT_EQ(Bytes("verse.cfg"), Zeros());
+    EXPECT_EQ(Bytes("verse.cfg.bak"), old);
+    EXPECT_EQ(BlockBytes(GrammarTables), Zeros()) << "the old content is never read";
+  }
+
+  // Where no backup can be made, the file stays as it was.
+  std::filesystem::remove("verse.cfg.bak");
+  std::filesystem::create_directory("verse.cfg.bak");
+  WriteBytes("verse.cfg", Arbitrary(kGrammarSize - 1));
+  LoadGrammar();
+  EXPECT_EQ(Bytes("verse.cfg"), Arbitrary(kGrammarSize - 1));
+}
+
+TEST_F(GrammarFileTest, ExactSizeIsTakenByteForByte) {
+  std::string content = Arbitrary(kGrammarSize);
+  const std::size_t cell = CellOffset(NounFemSingular, 2, 3);
+  content.replace(cell, 6, "\x09ovimi");  // a length byte above five
+  WriteBytes("verse.cfg", content);
+  LoadGrammar();
+  EXPECT_EQ(BlockBytes(GrammarTables), content);
+  EXPECT_EQ(Bytes("verse.cfg"), content);
+  EXPECT_EQ(EndingCell(NounFemSingular, 2, 3), "ovimi");
+}
+
+TEST_F(GrammarFileTest, ReadOnlyFileIsReadAndNeverWritten) {
+  for (std::size_t size : {kGrammarSize, kGrammarSize - 1}) {
+    SCOPED_TRACE(size);
+    GrammarTables.fill(0);
+    const std::string content = Arbitrary(size);
+    std::filesystem::remove("verse.cfg");
+    WriteBytes("verse.cfg", content);
+    ::chmod("verse.cfg", 0444);
+
+    LoadGrammar();
+    EXPECT_EQ(BlockBytes(GrammarTables) == content, size == kGrammarSize);
+    SetEndingCell(GrammarTables, VerbTable, 0, 0, "l");
+    SaveGrammar();
+    EXPECT_EQ(Bytes("verse.cfg"), content);
+    struct stat st;
+    ASSERT_EQ(::stat("verse.cfg", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+  }
+  EXPECT_EQ(Entries(), (std::set<std::string>{"verse.cfg", "verse.cfg.bak"}));
+}
+
+// Permission bits do not stop root, so these can only be shown as a user.
+TEST_F(GrammarFileTest, UnwritableDirectoryKeepsTheFileAndTheTables) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
+  ::chmod(".", 0555);
+  LoadGrammar();
+  const auto nothingCreated = Entries();
+
+  ::chmod(".", 0755);
+  const std::string content = Arbitrary(kGrammarSize);
+  WriteBytes("verse.cfg", content);
+  ::chmod(".", 0555);
+  LoadGrammar();
+  SetEndingCell(GrammarTables, VerbTable, 0, 0, "l");
+  SaveGrammar();
+  const auto names = Entries();
+  ::chmod(".", 0755);
+
+  EXPECT_TRUE(nothingCreated.empty());
+  EXPECT_EQ(Bytes("verse.cfg"), content);
+  EXPECT_EQ(names, (std::set<std::string>{"verse.cfg"})) << "no temporary file left behind";
+  EXPECT_EQ(EndingCell(VerbTable, 0, 0), "l") << "the edited tables stay in use";
+}
+
+TEST_F(GrammarFileTest, UnreadableFileIsLeftAlone) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  WriteBytes("verse.cfg", Arbitrary(kGrammarSize));
+  ::chmod("verse.cfg", 0200);
+  LoadGrammar();
+  ::chmod("verse.cfg", 0644);
+  EXPECT_EQ(Bytes("verse.cfg"), Arbitrary(kGrammarSize));
+  EXPECT_EQ(BlockBytes(GrammarTables), Zeros());
+}
+
+TEST_F(GrammarFileTest, SaveWritesTheWholeBlockAsItStands) {
+  SetEndingCell(GrammarTables, NounMascSingular, 6, 4, "abcde");
+  SetEndingCell(GrammarTables, NounMascSingular, 6, 4, "ou");
+  SetEndingCell(GrammarTables, VerbTable, 1, 2, "abcdefg");
+  EXPECT_EQ(EndingCell(VerbTable, 1, 2), "abcde");
+  SaveGrammar();
+  const std::string saved = Bytes("verse.cfg");
+  ASSERT_EQ(saved.size(), kGrammarSize);
+  EXPECT_EQ(saved.substr(CellOffset(NounMascSingular, 6, 4), 6), "\x02oucde")
+      << "a shorter ending leaves the tail of the longer one";
+  EXPECT_EQ(saved.substr(CellOffset(VerbTable, 1, 2), 6), "\x05" "abcde");
+  EXPECT_EQ(saved, BlockBytes(GrammarTables));
+}
+
+bool SameCell(const CellRef& a, const CellRef& b) {
+  return a.table == b.table && a.row == b.row && a.column == b.column;
+}
+
+TEST(GrammarCells, LayoutOfTheBlock) {
+  struct Case { int table, row, column; std::size_t offset; };
+  for (const Case& c : std::initializer_list<Case>{
+           {NounMascSingular, 6, 5, 246}, {NounFemSingular, 0, 0, 252}, {NounNeutSingular, 6, 3, 582},
+           {NounMascPlural, 1, 0, 624},   {AdjectiveTable0, 0, 1, 1182}, {AdjectiveTable3, 6, 5, 2178},
+           {VerbTable, 1, 2, 2214}}) {
+    EXPECT_EQ(CellOffset(c.table, c.row, c.column), c.offset) << c.table << "/" << c.row << "/" << c.column;
+  }
+}
+
+TEST(GrammarCells, NounCellForEveryPatternGroup) {
+  struct Case { int pattern, grammaticalCase; bool plural; CellRef cell; };
+  for (const Case& c : std::initializer_list<Case>{
+           {0, 1, false, {NounMascSingular, 0, 0}}, {2, 3, false, {NounMascSingular, 2, 2}},
+           {3, 3, false, {NounMascSingular, 2, 3}}, {5, 7, true, {NounMascPlural, 6, 5}},
+           {6, 1, false, {NounFemSingular, 0, 0}},  {9, 7, true, {NounFemPlural, 6, 3}},
+           {10, 2, false, {NounNeutSingular, 1, 0}}, {13, 7, true, {NounNeutPlural, 6, 3}}}) {
+    CellRef cell{-1, -1, -1};
+    ASSERT_TRUE(NounCell(c.pattern, c.grammaticalCase, c.plural, cell)) << c.pattern;
+    EXPECT_TRUE(SameCell(cell, c.cell)) << "pattern " << c.pattern << " case " << c.grammaticalCase;
+  }
+  CellRef cell{};
+  EXPECT_FALSE(NounCell(14, 1, false, cell));
+}
+
+TEST(GrammarCells, AdjectiveAndVerbCells) {
+  CellRef cell{};
+  ASSERT_TRUE(AdjectiveCell(0, 1, 0, cell));
+  EXPECT_TRUE(SameCell(cell, {AdjectiveTable0, 0, 0})) << "pattern 0 reads table 6";
+  ASSERT_TRUE(AdjectiveCell(1, 4, 2, cell));
+  EXPECT_TRUE(SameCell(cell, {AdjectiveTable1, 3, 2})) << "pattern 1 reads table 7";
+  ASSERT_TRUE(AdjectiveCell(3, 7, 5, cell));
+  EXPECT_TRUE(SameCell(cell, {AdjectiveTable3, 6, 5}));
+  EXPECT_FALSE(AdjectiveCell(4, 1, 0, cell));
+
+  EXPECT_TRUE(SameCell(VerbCell(0, false), {VerbTable, 0, 0}));
+  EXPECT_TRUE(SameCell(VerbCell(2, true), {VerbTable, 1, 2}));
+}
+
+}  // namespace
