@@ -1,0 +1,77 @@
+#include "pages/result_writer.hpp"
+
+#include "console/console.hpp"
+#include "pages/text_page.hpp"
+
+namespace pages {
+
+namespace {
+
+constexpr std::size_t kShownWordLength = 15;
+constexpr std::uint8_t kLabelColumn = 18, kFileColumn = 43, kHitColumn = 59;
+constexpr std::uint8_t kContinuedColumn = 19;
+constexpr std::uint8_t kLastColumn = 79;
+constexpr std::uint8_t kWordFore = 0, kLabelFore = 6, kPatternFore = 15, kFileFore = 8, kHitFore = 0;
+
+void NextLine(ResultWriterState& state) {
+  if (state.ResultLine < kPageLines) ++state.ResultLine;
+}
+
+}  // namespace
+
+void PutPageChar(ResultWriterState& state, char ch) {
+  if (state.ResultLine >= kPageLines || state.ResultColumn >= kPageColumns) return;
+  PageChar(state.ResultColumn, state.ResultLine) = static_cast<std::uint8_t>(ch);
+  PageAttr(state.ResultColumn, state.ResultLine) = console::CurrentAttr();
+  ++state.ResultColumn;
+}
+
+void PutPageText(ResultWriterState& state, std::string_view text) {
+  // A text whose last character would reach column 79 moves on as well.
+  if (state.ResultColumn + text.size() > kLastColumn) {
+    state.ResultColumn = kContinuedColumn;
+    NextLine(state);
+    for (char ch : std::string_view("... ")) PutPageChar(state, ch);
+  }
+  for (char ch : text) PutPageChar(state, ch);
+}
+
+void WriteEntryHeader(ResultWriterState& state) {
+  const dictionary::WordRecord& record = state.CurrentRecord;
+  console::SetFore(kWordFore);
+  const std::string_view word = record.Word;
+  for (char ch : word.substr(0, kShownWordLength)) PutPageChar(state, ch);
+  if (word.size() > kShownWordLength) {
+    PutPageChar(state, '.');
+    PutPageChar(state, '.');
+  }
+
+  state.ResultColumn = kLabelColumn;
+  console::SetFore(kLabelFore);
+  PutPageText(state, ClassLabels[record.Class]);
+
+  console::SetFore(kPatternFore);
+  if (record.Class == dictionary::Noun)
+    PutPageText(state, "(" + std::string(PatternNames[record.Pattern]) + ")");
+  else if (record.Class == dictionary::Adjective)
+    PutPageText(state, "(" + std::string(PatternNames[14 + record.Pattern]) + ")");
+
+  state.ResultColumn = kFileColumn;
+  console::SetFore(kFileFore);
+  PutPageText(state, '"' + state.DirSearch.Name + '"');
+
+  state.ResultColumn = kHitColumn;
+  console::SetFore(kHitFore);
+}
+
+void AddHit(ResultWriterState& state, std::string_view hitText) {
+  if (!state.EntryStarted) {
+    if (state.ResultLine < kPageLines) WriteEntryHeader(state);
+    state.EntryStarted = true;
+  } else {
+    PutPageText(state, ",");
+  }
+  PutPageText(state, hitText);
+}
+
+}  // namespace pages
