@@ -2,6 +2,7 @@
 
 #include "console/console.hpp"
 #include "console/widgets.hpp"
+#include "dictionary/add_word_dialog.hpp"
 #include "dictionary/word_record.hpp"
 #include "grammar/grammar_editor.hpp"
 #include "grammar/grammar_tables.hpp"
@@ -22,7 +23,7 @@ const HandlerTable MainMenuHandlers = {
     NoAction,  // F1 help
     NoAction,
     NoAction,  // F3 search
-    NoAction,  // F4 add a word
+    dictionary::AddWordDialog,
     grammar::GrammarEditor,
     NoAction, NoAction, NoAction, NoAction,
     ConfirmQuit,
