@@ -6,6 +6,7 @@
 #include "dictionary/word_record.hpp"
 #include "grammar/grammar_editor.hpp"
 #include "grammar/grammar_tables.hpp"
+#include "pages/help_file.hpp"
 #include "platform/files.hpp"
 
 namespace shell {
@@ -20,7 +21,7 @@ namespace {
 bool QuitConfirmed = false;
 
 const HandlerTable MainMenuHandlers = {
-    NoAction,  // F1 help
+    pages::ShowHelp,
     NoAction,
     NoAction,  // F3 search
     dictionary::AddWordDialog,
@@ -50,6 +51,8 @@ std::string DictionaryDirectoryMessage() {
 }
 
 void StartUp() {
+  // F1 in every dialog opens the help, the about box included.
+  DialogHandlers[0] = pages::ShowHelp;
   HelpContext = 0;
   ResetScreen();
   OldTickHandler = platform::InstallTickHandler(ClockTick);
