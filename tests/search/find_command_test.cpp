@@ -1,0 +1,200 @@
+// The batch command, run as a program on small dictionaries.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "grammar/grammar_tables.hpp"
+#include "pages/page_text.hpp"
+#include "platform/cp852.hpp"
+#include "shell/temp_directory.hpp"
+
+namespace {
+
+using pagetext::Line;
+
+struct FindResult {
+  int exitCode;
+  std::string out, err;
+};
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Quoted(const std::string& arg) {
+  std::string quoted = "'";
+  for (char ch : arg) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return quoted + "'";
+}
+
+// Runs rymbar-find in the current directory; its output goes to files
+// outside of it, so the directory holds only what the program made.
+FindResult RunFind(const std::vector<std::string>& args) {
+  const std::string stem = "rymbar-find-test-" + std::to_string(::getpid());
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / (stem + ".out");
+  const std::filesystem::path err = std::filesystem::temp_directory_path() / (stem + ".err");
+  std::string command = Quoted(RYMBAR_BUILD_DIR "/rymbar-find");
+  for (const std::string& arg : args) command += " " + Quoted(arg);
+  command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+  const int status = std::system(command.c_str());
+  FindResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return result;
+}
+
+std::vector<std::string> Listing() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+    names.push_back(entry.path().string() + " " +
+                    (entry.is_regular_file() ? std::to_string(entry.file_size()) : "dir"));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FindCommandTest : public ::testing::Test {
+ protected:
+  TempDirectory directory_;
+};
+
+struct ErrorCase {
+  std::vector<std::string> args;
+  const char* problem;
+};
+
+TEST_F(FindCommandTest, CommandLineErrorsNameTheProblemAndExitWith2) {
+  const ErrorCase cases[] = {
+      {{"--bogus", "x"}, "unknown option --bogus"},
+      {{"--off", "nouns,foo", "x"}, "'foo'"},
+      {{"--off", "", "x"}, "unknown option name ''"},
+      {{"--off", "Nouns", "x"}, "'Nouns'"},
+      {{"--letters", "0", "x"}, "letter count '0'"},
+      {{"--letters", "31", "x"}, "letter count '31'"},
+      {{"--letters", "2x", "x"}, "letter count '2x'"},
+      {{"--letters", "", "x"}, "letter count ''"},
+      {{"x", "--letters"}, "--letters needs a value"},
+      {{}, "WORD is missing"},
+      {{"--letters", "2"}, "WORD is missing"},
+      {{""}, "WORD is empty"},
+      {{std::string(37, 'a')}, "longer than 36"},
+      {{"kůň日"}, "code page 852 lacks"},
+      {{"\xFF"}, "code page 852 lacks"},
+      {{"a", "b"}, "more than one WORD"},
+      {{"--dir", "does-not-exist", "x"}, "cannot enter directory does-not-exist"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const FindResult run = RunFind(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("rymbar-find: ")) << run.err;
+    EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
+}
+
+TEST_F(FindCommandTest, LimitsOfTheArgumentsAreAcceptedAndHelpPrintsUsage) {
+  std::string czech;
+  for (int i = 0; i < 36; ++i) czech += "ž";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--letters", "30", "x"}, {"--letters", "1", czech}, {"--off", "noun13,adj0", "x"}}) {
+    const FindResult run = RunFind(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  const FindResult help = RunFind({"--dir", "does-not-exist", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] WORD\n"));
+}
+
+TEST_F(FindCommandTest, PrintsThePageAndChangesNoFile) {
+  WriteFile("dict/SLOVA/h.txt", "hrad,1,2\r\nlev,4,0\r\n");
+  grammar::GrammarBlock tables{};
+  grammar::SetEndingCell(tables, grammar::NounMascSingular, 1, 2, "u");
+  const std::string block(reinterpret_cast<const char*>(tables.data()), tables.size());
+  const std::string hradu = Line({{0, "hrad"}, {18, "(podst.jm.)"}, {31, "(hrad)"}, {43, "\"h.txt\""},
+                                  {59, "2.p.r.m.č.j.(HRADU)"}}) + "\n";
+  const std::string lev = Line({{0, "lev"}, {18, "(nesklonné)"}, {43, "\"h.txt\""}, {59, "(LE)"}}) + "\n";
+
+  struct Case {
+    const char* name;
+    std::optional<std::string> verseCfg;
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {"tables in verse.cfg", block, {"--dir", "dict", "hradu"}, hradu},
+      {"no verse.cfg: empty tables", std::nullopt, {"--dir", "dict", "hradu"}, ""},
+      {"verse.cfg of a wrong size: empty tables", block + "x", {"--dir", "dict", "hradu"}, ""},
+      {"second attempt", block, {"--dir", "dict", "lek"}, lev},
+      {"second attempt turned off", block, {"--dir", "dict", "--off", "changeendings", "lek"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("dict/verse.cfg");
+    if (c.verseCfg) WriteFile("dict/verse.cfg", *c.verseCfg);
+    const std::vector<std::string> before = Listing();
+    const FindResult run = RunFind(c.args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(Listing(), before);
+  }
+
+  // Without a dictionary nothing is found and nothing is created.
+  const FindResult run = RunFind({"hrad"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(std::filesystem::exists("SLOVA"));
+  EXPECT_FALSE(std::filesystem::exists("verse.cfg"));
+}
+
+struct OffCase {
+  const char* off;
+  int hits;
+  const char* absent;
+};
+
+TEST_F(FindCommandTest, EachOffNameTurnsOffItsOwnFlag) {
+  // Empty tables: every allowed form is the bare stem and rhymes with x.
+  // A neuter noun (14 forms), an adjective (42), a verb (6), an uninflected word (1).
+  WriteFile("SLOVA/a.txt", "bx,1,13\r\ncx,3,3\r\ndx,2,0\r\nex,4,0\r\n");
+  const OffCase cases[] = {
+      {"nouns", 49, "(stavení)"},   {"adjectives", 21, "(matčin)"}, {"verbs", 57, "(přísudek)"},
+      {"uninflected", 62, "(nesklonné)"},
+      {"masculine", 47, "r.m."},    {"feminine", 47, "r.ž."},       {"neuter", 33, "r.s."},
+      {"singular", 32, "č.j."},     {"plural", 32, "č.m."},
+      {"case1", 55, "1.p."},        {"case7", 55, "7.p."},
+      {"noun13", 49, "(stavení)"},  {"noun12", 63, "-"},
+      {"adj3", 21, "(matčin)"},     {"adj2", 63, "-"},
+      {"singular,plural", 1, "č."},
+      {"changeendings", 63, "-"},
+  };
+  for (const OffCase& c : cases) {
+    SCOPED_TRACE(c.off);
+    const FindResult run = RunFind({"--off", c.off, "x"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::size_t hits = 0;
+    for (std::size_t at = run.out.find("(X)"); at != std::string::npos; at = run.out.find("(X)", at + 1)) ++hits;
+    EXPECT_EQ(hits, static_cast<std::size_t>(c.hits));
+    EXPECT_EQ(run.out.find(c.absent), std::string::npos);
+  }
+}
+
+}  // namespace
