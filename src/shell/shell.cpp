@@ -8,6 +8,7 @@
 #include "grammar/grammar_tables.hpp"
 #include "pages/help_file.hpp"
 #include "platform/files.hpp"
+#include "search/search_dialog.hpp"
 
 namespace shell {
 
@@ -23,7 +24,7 @@ bool QuitConfirmed = false;
 const HandlerTable MainMenuHandlers = {
     pages::ShowHelp,
     NoAction,
-    NoAction,  // F3 search
+    search::SearchDialog,
     dictionary::AddWordDialog,
     grammar::GrammarEditor,
     NoAction, NoAction, NoAction, NoAction,
