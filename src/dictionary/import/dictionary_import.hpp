@@ -1,0 +1,68 @@
+#pragma once
+// rymbar-import: builds a whole "SLOVA" directory from a Hunspell
+// dictionary and the ending tables. The directory appears complete or not
+// at all: it is written beside its place under a temporary name and then
+// renamed into place.
+
+#include <array>
+#include <cstddef>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dictionary/word_record.hpp"
+#include "grammar/grammar_tables.hpp"
+
+namespace dictionary::importer {
+
+struct ImportOptions {
+  std::string DicPath;
+  std::string AffPath;
+  std::string TablesPath;
+  std::string OutputDirectory;  // where "SLOVA" is made
+  bool IncludeNames = false;    // proper names and entries of more than one word
+};
+
+// Why an entry of the .dic file gives no record.
+enum class LeftOut { ProperName, NotSingleWord, NotStorable };
+
+struct ImportSummary {
+  std::size_t Entries = 0;
+  std::size_t Records = 0;
+  std::array<std::size_t, 5> PerClass{};
+  std::array<std::size_t, 14> PerNounPattern{};
+  std::array<std::size_t, 4> PerAdjectivePattern{};
+  std::size_t ProperNames = 0;
+  std::size_t NotSingleWords = 0;
+  std::size_t NotStorable = 0;  // a character that code page 852 lacks, or a comma
+  std::size_t Repeated = 0;     // entries whose record another entry gave already
+};
+
+// The entry in code page 852, or why it is left out.
+struct Entry {
+  std::string Word;
+  std::optional<LeftOut> Reason;
+};
+Entry ClassifyEntry(const std::string& utf8Word, bool includeNames);
+
+// The file contents of "SLOVA" by file name (the part after "SLOVA/"):
+// records sorted, one per line with CR LF, code page 852.
+using DictionaryFiles = std::map<std::string, std::string>;
+DictionaryFiles LayOutRecords(std::vector<WordRecord> records, ImportSummary& summary);
+
+// Writes the files as outputDirectory/SLOVA, replacing what stood there,
+// or leaves everything as it was; false with a reason on failure.
+bool WriteDictionaryDirectory(const std::string& outputDirectory, const DictionaryFiles& files,
+                              std::string& error);
+
+enum class ImportResult { Done, BadInput, WriteFailed };
+
+// The whole run; progress goes to progress, the reason of a failure to error.
+ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summary, std::ostream& progress,
+                              std::string& error);
+
+void PrintSummary(const ImportSummary& summary, std::ostream& out);
+
+}  // namespace dictionary::importer
