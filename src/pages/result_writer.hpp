@@ -29,11 +29,14 @@ struct ResultWriterState {
   bool EntryStarted = false;      // the current record has had a hit
 };
 
-// Entries 0..13 name the noun patterns, 14..17 the adjective patterns.
+// Lower case, as the result page has always shown them (entry 8
+// without its caron).
 inline constexpr std::array<std::string_view, 18> PatternNames = {
-    "muž"_cp,   "pán"_cp,   "hrad"_cp,  "stroj"_cp,   "předseda"_cp, "soudce"_cp,
-    "žena"_cp,  "růže"_cp,  "písen"_cp, "kost"_cp,    "město"_cp,    "moře"_cp,
-    "kuře"_cp,  "stavení"_cp, "jarní"_cp, "mladý"_cp, "otcův"_cp,    "matčin"_cp,
+    // NounPattern 0..13
+    "muž"_cp, "pán"_cp, "hrad"_cp, "stroj"_cp, "předseda"_cp, "soudce"_cp, "žena"_cp,
+    "růže"_cp, "písen"_cp, "kost"_cp, "město"_cp, "moře"_cp, "kuře"_cp, "stavení"_cp,
+    // AdjectivePattern 0..3
+    "jarní"_cp, "mladý"_cp, "otcův"_cp, "matčin"_cp,
 };
 
 // By WordClass; class 0 never gets an entry.

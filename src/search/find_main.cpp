@@ -57,7 +57,8 @@ bool TurnOff(search::SearchOptions& options, std::string_view list, std::string&
   for (;;) {
     const auto comma = list.find(',');
     const std::string_view name = list.substr(0, comma);
-    auto found = std::find_if(names.begin(), names.end(), [&](const auto& entry) { return entry.first == name; });
+    auto found = std::find_if(names.begin(), names.end(),
+                              [&](const auto& entry) { return entry.first == name; });
     if (found == names.end()) {
       error = "unknown option name '" + std::string(name) + "' for --off";
       return false;

@@ -83,7 +83,8 @@ void MatchVerb(SearchState& state) {
   for (bool plural : {false, true}) {
     if (!NumberOn(options, plural)) continue;
     for (int gender = 0; gender < kGenders; ++gender)
-      if (GenderOn(options, gender)) TryCell(state, grammar::VerbCell(gender, plural), {0, kVerbLabels[plural][gender]});
+      if (GenderOn(options, gender))
+        TryCell(state, grammar::VerbCell(gender, plural), {0, kVerbLabels[plural][gender]});
   }
 }
 
