@@ -382,14 +382,19 @@ bool TerminalPlatform::CanDrive(std::string& why) {
     why = "proměnná TERM není nastavena";
     return false;
   }
+  const std::string unusable = "terminál typu \"" + std::string(type) + "\" je neznámý nebo jej nelze ovládat";
   int error = 0;
   if (setupterm(type, STDOUT_FILENO, &error) != OK) {
-    why = error == -1 ? "nelze najít databázi terminfo"
-                      : "terminál typu \"" + std::string(type) + "\" je neznámý nebo jej nelze ovládat";
+    why = error == -1 ? "nelze najít databázi terminfo" : unusable;
     return false;
   }
+  // A full screen needs cursor addressing: "dumb" and printing terminals
+  // are known to terminfo but lack it.
+  const char* address = tigetstr("cup");
+  const bool addressable = address != nullptr && address != reinterpret_cast<const char*>(-1);
   del_curterm(cur_term);
-  return true;
+  if (!addressable) why = unusable;
+  return addressable;
 }
 
 std::unique_ptr<TerminalPlatform> TerminalPlatform::Start() {
