@@ -19,8 +19,8 @@ namespace dictionary::importer {
 // Whether a form, in its written spelling, is correct Czech.
 using AcceptsForm = std::function<bool(const std::string& form)>;
 
-// A pattern is taken only when at least this share of its forms (in
-// percent) is accepted. Adjectives need 90: a noun such as stavení gets
+// A pattern is taken only when at least this share (in percent) of its
+// forms is accepted, each cell of the tables counting once. Adjectives need 90: a noun such as stavení gets
 // 37 of its 42 forms accepted as an adjective of jarní, while an adjective
 // such as dobrý loses only the 2 forms that change the stem (dobří). Nouns
 // may lose 2 of 14 (ruka: ruce), a verb 1 of 6.

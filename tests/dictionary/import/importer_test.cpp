@@ -1,0 +1,171 @@
+// rymbar-import run as a program on a hand-made Hunspell dictionary.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dictionary/import/dictionary_import.hpp"
+#include "platform/cp852.hpp"
+#include "shell/temp_directory.hpp"
+
+namespace dictionary::importer {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixture = RYMBAR_SOURCE_DIR "/tests/dictionary/import/fixture/";
+
+struct ImportRun {
+  int exitCode;
+  std::string out, err;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Quoted(const std::string& arg) {
+  std::string quoted = "'";
+  for (char ch : arg) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return quoted + "'";
+}
+
+// Runs the importer on the fixture into the current directory; each
+// argument given replaces the fixture's (or adds a switch).
+ImportRun RunImport(std::map<std::string, std::string> args, bool includeNames = false) {
+  args.try_emplace("--dic", kFixture + "mini.dic");
+  args.try_emplace("--aff", kFixture + "mini.aff");
+  args.try_emplace("--tables", RYMBAR_SOURCE_DIR "/data/verse.cfg");
+  args.try_emplace("--output", ".");
+  std::string command = Quoted(RYMBAR_BUILD_DIR "/rymbar-import");
+  for (const auto& [name, value] : args) command += " " + name + " " + Quoted(value);
+  if (includeNames) command += " --include-names";
+  const fs::path out = fs::temp_directory_path() / "rymbar-import-test.out";
+  const fs::path err = fs::temp_directory_path() / "rymbar-import-test.err";
+  command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+}
+
+// Every file under a directory with its bytes, by path relative to it.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    tree[fs::relative(entry.path(), root).string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "<dir>";
+  return tree;
+}
+
+std::string Line(std::string_view cp852Record) { return std::string(cp852Record) + "\r\n"; }
+
+TEST(ImporterTest, StoresEachWordOfTheFixtureAsItsPatternWants) {
+  TempDirectory dir;
+  const ImportRun run = RunImport({});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::map<std::string, std::string> expected = {
+      {"SLOVA/d.txt", Line("děla,2,0"_cp)}, {"SLOVA/h.txt", Line("hrad,1,2")},
+      {"SLOVA/k.txt", Line("koť,1,12"_cp)}, {"SLOVA/m.txt", Line("mlad,3,1")},
+      {"SLOVA/p.txt", Line("pes,4,0")},     {"SLOVA/v.txt", Line("včera,4,0"_cp)},
+      {"SLOVA/ž.txt", Line("žen,1,6"_cp)},  {"SLOVA", "<dir>"},
+  };
+  EXPECT_EQ(Tree(dir.path()), expected);
+  for (const char* figure : {"records written:     7", "1 nouns:           3", "proper names:      1",
+                             "not a single word: 1", "not storable:      1", "repeated:          1"})
+    EXPECT_NE(run.out.find(figure), std::string::npos) << figure << "\n" << run.out;
+}
+
+TEST(ImporterTest, IncludeNamesKeepsProperNamesAndEntriesOfMoreThanAWord) {
+  TempDirectory dir;
+  ASSERT_EQ(RunImport({}, true).exitCode, 0);
+  EXPECT_EQ(ReadAll("SLOVA/P.txt"), Line("Prah,1,6"));
+  EXPECT_EQ(ReadAll("SLOVA/a.txt"), Line("atd.,4,0"));
+}
+
+TEST(ImporterTest, RerunReplacesTheDirectoryWithIdenticalBytes) {
+  TempDirectory dir;
+  ASSERT_EQ(RunImport({}).exitCode, 0);
+  const auto first = Tree(dir.path());
+  // A word a user added since is gone: the directory is made anew.
+  std::ofstream("SLOVA/x.txt", std::ios::binary) << "xylofon,1,2\r\n";
+  ASSERT_EQ(RunImport({}).exitCode, 0);
+  EXPECT_EQ(Tree(dir.path()), first);
+}
+
+TEST(ImporterTest, UnreadableInputExitsWithTwoAndLeavesSlovaAsItWas) {
+  struct Case {
+    const char* option;
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"--dic", "missing.dic", "word list"},
+      {"--aff", "missing.aff", "affix file"},
+      {"--tables", "missing.cfg", "ending tables"},
+      {"--dic", "mini.aff/", "word list"},  // a path that cannot be a file
+  };
+  for (const Case& c : cases) {
+    for (bool withOld : {false, true}) {
+      TempDirectory dir;
+      if (withOld) {
+        fs::create_directory("SLOVA");
+        std::ofstream("SLOVA/a.txt", std::ios::binary) << "auto,1,10\r\n";
+      }
+      const auto before = Tree(dir.path());
+      const ImportRun run = RunImport({{c.option, kFixture + c.file}});
+      EXPECT_EQ(run.exitCode, 2) << c.file;
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
+      EXPECT_EQ(Tree(dir.path()), before) << c.file;
+    }
+  }
+}
+
+TEST(ImporterTest, UnwritableOutputExitsWithOneAndNothingIsMade) {
+  TempDirectory dir;
+  std::ofstream("plain-file") << "not a directory";
+  const ImportRun run = RunImport({{"--output", "plain-file"}});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(Tree(dir.path()).size(), 1u);
+}
+
+TEST(LayOutRecordsTest, SortsMergesAndKeepsEveryLineReadableAsItsRecord) {
+  ImportSummary summary;
+  // ďábel in code page 852 (D4 A0 ...) is valid UTF-8 and would be read as such.
+  const DictionaryFiles files = LayOutRecords(
+      {{"hrad", Noun, 2}, {"hlas", Noun, 2}, {"hrad", Noun, 2}, {"hrad", Uninflected, 0}, {std::string("ďábel"_cp), Noun, 2}},
+      summary);
+  const DictionaryFiles expected = {
+      {"h.txt", "hlas,1,2\r\nhrad,1,2\r\nhrad,4,0\r\n"},
+      {"ď.txt", "ďábel,1,2\r\n"},  // in UTF-8, as this source file
+  };
+  EXPECT_EQ(files, expected);
+  EXPECT_EQ(summary.Records, 4u);
+  EXPECT_EQ(summary.PerNounPattern[2], 3u);
+}
+
+TEST(ClassifyEntryTest, LeavesOutWhatCannotBeARecord) {
+  struct Case {
+    const char* entry;
+    bool includeNames;
+    std::optional<LeftOut> reason;
+  } cases[] = {
+      {"žatecký", false, std::nullopt},     {"Žatec", false, LeftOut::ProperName},
+      {"Ústí", false, LeftOut::ProperName}, {"Ňuňa", false, LeftOut::ProperName},
+      {"Řím", true, std::nullopt},          {"au-pair", false, LeftOut::NotSingleWord},
+      {"atd.", false, LeftOut::NotSingleWord}, {"au pair", true, std::nullopt},
+      {"piñata", false, LeftOut::NotStorable}, {"a,b", true, LeftOut::NotStorable},
+      {"\xC3", false, LeftOut::NotStorable},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClassifyEntry(c.entry, c.includeNames).Reason, c.reason) << c.entry;
+}
+
+}  // namespace
+}  // namespace dictionary::importer

@@ -1,0 +1,77 @@
+// The dictionary shipped in data/SLOVA, read the way the search reads it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dictionary/import/hunspell_source.hpp"
+#include "dictionary/import/pattern_fit.hpp"
+#include "dictionary/word_record.hpp"
+#include "platform/cp852.hpp"
+#include "platform/files.hpp"
+
+namespace dictionary::importer {
+namespace {
+
+const std::string kShipped = RYMBAR_SOURCE_DIR "/data/";
+const std::string kHunspell = "/usr/share/hunspell/cs_CZ";
+constexpr std::size_t kSampleStep = 20;
+
+class ShippedDictionaryTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const std::string& name : platform::ListOrdinaryFiles(kShipped + kDictionaryDirectory)) {
+      platform::TextFileReader file;
+      ASSERT_TRUE(file.Open(kShipped + kDictionaryDirectory + "/" + name)) << name;
+      std::string line;
+      while (file.ReadLine(line)) {
+        WordRecord record;
+        ASSERT_TRUE(platform::LineToCp852(line)) << name;
+        ASSERT_TRUE(ParseWordRecord(line, record)) << name;
+        // Words that a user adds with F4 must land in the same files.
+        ASSERT_EQ(DictionaryFileName(record.Word), std::string(kDictionaryDirectory) + "/" + name)
+            << platform::Cp852ToUtf8(line);
+        records_.push_back(std::move(record));
+      }
+    }
+  }
+  static inline std::vector<WordRecord> records_;
+};
+
+TEST_F(ShippedDictionaryTest, HoldsWellOverAHundredThousandRecordsOfAClass) {
+  EXPECT_GT(records_.size(), 100000u);
+  for (const WordRecord& record : records_) {
+    ASSERT_GE(record.Class, Noun) << platform::Cp852ToUtf8(record.Word);
+    ASSERT_LE(record.Class, Uninflected) << platform::Cp852ToUtf8(record.Word);
+    if (record.Class == Verb || record.Class == Uninflected) {
+      ASSERT_EQ(record.Pattern, 0);
+    }
+  }
+}
+
+TEST_F(ShippedDictionaryTest, HunspellAcceptsNinetyFivePercentOfTheFormsOfASample) {
+  if (!platform::PathExists(kHunspell + ".dic") || !platform::PathExists(kHunspell + ".aff"))
+    GTEST_SKIP() << "the Czech Hunspell dictionary (hunspell-cs) is not installed";
+  const auto tableBytes = platform::ReadWholeFile(kShipped + "verse.cfg");
+  ASSERT_TRUE(tableBytes && tableBytes->size() == grammar::kGrammarSize);
+  grammar::GrammarBlock tables{};
+  std::copy(tableBytes->begin(), tableBytes->end(), tables.begin());
+
+  Speller speller(kHunspell + ".aff", kHunspell + ".dic");
+  std::size_t forms = 0, accepted = 0, inflected = 0;
+  for (const WordRecord& record : records_) {
+    if (record.Class == Uninflected || inflected++ % kSampleStep != 0) continue;
+    for (const std::string& form : RecordForms(tables, record)) {
+      ++forms;
+      accepted += speller.Accepts(form);
+    }
+  }
+  ASSERT_GT(forms, 0u);
+  const double share = static_cast<double>(accepted) / static_cast<double>(forms);
+  RecordProperty("AcceptedShare", std::to_string(share));
+  EXPECT_GE(share, 0.95) << accepted << " of " << forms << " forms accepted";
+}
+
+}  // namespace
+}  // namespace dictionary::importer
