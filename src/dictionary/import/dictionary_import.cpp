@@ -9,6 +9,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <thread>
@@ -47,11 +49,16 @@ bool Readable(const std::string& path) {
 
 std::vector<WordRecord> FitAll(const std::vector<std::string>& words, const ImportOptions& options,
                                const grammar::GrammarBlock& tables, std::ostream& progress) {
+  // Hunspell sets up and tears down tables shared by all its instances
+  // without a lock, so spellers are made and dropped by this thread alone.
+  std::vector<std::unique_ptr<Speller>> spellers;
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  for (unsigned t = 0; t < threads; ++t) spellers.push_back(std::make_unique<Speller>(options.AffPath, options.DicPath));
+
   std::vector<WordRecord> records(words.size());
   std::atomic<std::size_t> next{0}, done{0};
   std::mutex progressLock;
-  auto work = [&] {
-    Speller speller(options.AffPath, options.DicPath);
+  auto work = [&](Speller& speller) {
     const AcceptsForm accepts = [&speller](const std::string& form) { return speller.Accepts(form); };
     for (std::size_t i = next++; i < words.size(); i = next++) {
       records[i] = FitPattern(words[i], tables, accepts);
@@ -61,10 +68,10 @@ std::vector<WordRecord> FitAll(const std::vector<std::string>& words, const Impo
       }
     }
   };
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<std::jthread> pool;
-  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
-  pool.clear();
+  {
+    std::vector<std::jthread> pool;
+    for (auto& speller : spellers) pool.emplace_back(work, std::ref(*speller));
+  }
   progress << "\rrymbar-import: " << words.size() << " / " << words.size() << " words\n";
   return records;
 }
