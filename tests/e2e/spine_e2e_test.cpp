@@ -77,6 +77,22 @@ TEST(SpineEndToEnd, AboutBoxMainMenuClockAndQuit) {
   EXPECT_TRUE(fs::exists(dir.path() / "verse.cfg"));
 }
 
+// A paste arrives in one burst, and the search dialog reads every key
+// through the dispatcher, which drops one key already waiting: only
+// bracketed paste keeps every other character from being lost.
+TEST(SpineEndToEnd, TypedAndPastedTextReachesATextFieldWhole) {
+  TempDirectory dir;
+  VTermSession s({.directory = dir.path()});
+  ASSERT_TRUE(s.WaitFor([&] { return RowStartsWith(s, 25, kAboutStatus); })) << s.ScreenText();
+  s.Press(Key::Enter);
+  s.PressF(3);
+  ASSERT_TRUE(s.WaitForText("Zadejte slovo:")) << s.ScreenText();
+  s.Paste("kočka");
+  EXPECT_TRUE(s.WaitFor([&] { return s.TextAt(22, 5, 6) == "kočka_"; })) << s.ScreenText();
+  s.Type("€ř");  // € has no code page 852 code and is dropped
+  EXPECT_TRUE(s.WaitFor([&] { return s.TextAt(22, 5, 7) == "kočkař_"; })) << s.ScreenText();
+}
+
 TEST(SpineEndToEnd, SignalsGiveTheTerminalBack) {
   struct Case {
     const char* how;
