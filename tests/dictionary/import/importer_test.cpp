@@ -1,6 +1,7 @@
 // rymbar-import run as a program on a hand-made Hunspell dictionary.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,17 @@ ImportRun RunImport(std::map<std::string, std::string> args, bool includeNames =
   std::string command = Quoted(RYMBAR_BUILD_DIR "/rymbar-import");
   for (const auto& [name, value] : args) command += " " + name + " " + Quoted(value);
   if (includeNames) command += " --include-names";
-  const fs::path out = fs::temp_directory_path() / "rymbar-import-test.out";
-  const fs::path err = fs::temp_directory_path() / "rymbar-import-test.err";
+  // Outside the directory, which then holds only what the program made;
+  // named per process, as ctest runs the tests side by side.
+  const std::string stem = "rymbar-import-test-" + std::to_string(::getpid());
+  const fs::path out = fs::temp_directory_path() / (stem + ".out");
+  const fs::path err = fs::temp_directory_path() / (stem + ".err");
   command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+  ImportRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+  fs::remove(out);
+  fs::remove(err);
+  return run;
 }
 
 // Every file under a directory with its bytes, by path relative to it.
