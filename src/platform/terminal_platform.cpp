@@ -57,7 +57,7 @@ void WriteToTerminal(std::string_view bytes) {
   }
 }
 
-extern "C" void RestoreTerminalAndDie(int signal) {
+void RestoreTerminalAndDie(int signal) {
   if (restoreArmed) {
     WriteToTerminal(restoreBytes);
     ::tcsetattr(STDOUT_FILENO, TCSANOW, &shellMode);

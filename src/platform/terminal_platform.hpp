@@ -2,7 +2,9 @@
 // The real platform: a terminal driven through ncursesw. The 80 x 25
 // screen sits at the top left of the terminal; a smaller terminal shows a
 // notice until it is large enough. Every way out (normal exit, SIGINT,
-// SIGTERM, SIGHUP) gives the terminal back as it was found.
+// which Ctrl+C raises, SIGTERM, SIGHUP) gives the terminal back as it was
+// found. Ticks run on the calling thread, only inside ReadKey and
+// KeyPressed.
 
 #include <memory>
 #include <string>
