@@ -37,6 +37,7 @@ bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_
   if (name.empty()) return false;
   std::string line = FormatWordRecord(word, wordClass, pattern);
   std::size_t length = 0;
+  bool inUtf8 = false;
   if (platform::PathExists(name)) {
     auto content = platform::ReadWholeFile(name);
     if (!content) return false;
@@ -47,9 +48,12 @@ bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_
       content->resize(mark);
     }
     // A file keeps one encoding: users' editors write UTF-8, the program code page 852.
-    if (platform::IsNonAsciiUtf8(*content)) line = platform::Cp852ToUtf8(line);
+    inUtf8 = platform::IsNonAsciiUtf8(*content);
     length = content->size();
   }
+  // Some code page 852 lines (ďábel) are also valid UTF-8 and would be read
+  // back as other letters; only their UTF-8 spelling reads back as typed.
+  if (inUtf8 || platform::IsNonAsciiUtf8(line)) line = platform::Cp852ToUtf8(line);
   line += "\r\n";
   if (platform::AppendToFile(name, line)) return true;
   // A part of the line left behind would run into the next record stored.

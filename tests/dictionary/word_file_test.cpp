@@ -174,6 +174,15 @@ TEST_F(AppendWordRecordTest, StoredRecordsReadBackInEitherEncoding) {
             (std::vector<Record>{{std::string("zelený"_cp), Adjective, 1}, {std::string("zpívat"_cp), Verb, 0}}));
 }
 
+TEST_F(AppendWordRecordTest, CodePage852LineThatReadsAsUtf8IsStoredInUtf8) {
+  WriteFile("SLOVA/ď.txt", std::string("ďas,1,2\r\n"_cp));
+  ASSERT_TRUE(platform::IsNonAsciiUtf8("ďábel,1,1"_cp)) << "the fixture must show the clash";
+  ASSERT_TRUE(AppendWordRecord("ďábel"_cp, Noun, 1));
+  EXPECT_EQ(ReadFile("SLOVA/ď.txt"), std::string("ďas,1,2\r\n"_cp) + "ďábel,1,1\r\n");
+  EXPECT_EQ(ReadRecords("SLOVA/ď.txt"),
+            (std::vector<Record>{{std::string("ďas"_cp), Noun, 2}, {std::string("ďábel"_cp), Noun, 1}}));
+}
+
 using ReadDictionaryFile = TempDictionary;
 
 TEST_F(ReadDictionaryFile, LineEndsEndMarkAndEncodings) {
