@@ -3,7 +3,6 @@
 // "SLOVA", as the program's start-up leaves it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,25 +10,18 @@
 #include <string>
 
 #include "dictionary/word_record.hpp"
+#include "support/temp_directory.hpp"
 
 namespace dictionary {
 
 class TempDictionary : public ::testing::Test {
  protected:
-  void SetUp() override {
-    original_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "rymbar-dict-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    std::filesystem::current_path(root_);
-    std::filesystem::create_directory(kDictionaryDirectory);
-  }
+  void SetUp() override { std::filesystem::create_directory(kDictionaryDirectory); }
 
+  // Tests may take the write permission away; the directory must still go.
   void TearDown() override {
-    std::filesystem::current_path(original_);
-    std::filesystem::permissions(root_ / kDictionaryDirectory, std::filesystem::perms::owner_all,
+    std::filesystem::permissions(kDictionaryDirectory, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add);
-    std::filesystem::remove_all(root_);
   }
 
   static void WriteFile(const std::string& path, const std::string& bytes) {
@@ -42,7 +34,7 @@ class TempDictionary : public ::testing::Test {
   }
 
  private:
-  std::filesystem::path original_, root_;
+  TempDirectory dir_;
 };
 
 }  // namespace dictionary

@@ -7,7 +7,7 @@
 
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
-#include "shell/temp_directory.hpp"
+#include "support/temp_directory.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "platform/files.hpp"
-#include "shell/temp_directory.hpp"
+#include "support/temp_directory.hpp"
 
 namespace {
 

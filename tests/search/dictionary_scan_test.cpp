@@ -9,7 +9,7 @@
 #include "console/console.hpp"
 #include "pages/page_text.hpp"
 #include "pages/text_page.hpp"
-#include "shell/temp_directory.hpp"
+#include "support/temp_directory.hpp"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "grammar/grammar_tables.hpp"
 #include "pages/page_text.hpp"
 #include "platform/cp852.hpp"
-#include "shell/temp_directory.hpp"
+#include "support/temp_directory.hpp"
 
 namespace {
 

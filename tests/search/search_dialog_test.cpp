@@ -11,7 +11,7 @@
 #include "pages/text_page.hpp"
 #include "platform/fake_platform.hpp"
 #include "platform/files.hpp"
-#include "shell/temp_directory.hpp"
+#include "support/temp_directory.hpp"
 
 namespace {
 

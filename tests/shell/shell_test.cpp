@@ -8,7 +8,7 @@
 #include "console/console.hpp"
 #include "platform/fake_platform.hpp"
 #include "platform/files.hpp"
-#include "temp_directory.hpp"
+#include "support/temp_directory.hpp"
 
 namespace {
 

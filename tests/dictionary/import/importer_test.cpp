@@ -14,7 +14,7 @@
 
 #include "dictionary/import/dictionary_import.hpp"
 #include "platform/cp852.hpp"
-#include "shell/temp_directory.hpp"
+#include "support/temp_directory.hpp"
 
 namespace dictionary::importer {
 namespace {
