@@ -14,7 +14,10 @@ constexpr char kEndOfFile = 26;
 // Only the tail is searched for an end mark: that is where an editor puts it.
 constexpr std::size_t kEndMarkSearch = 128;
 
-bool CanStartFileName(unsigned char first) { return first >= 32 && first != 127 && first != '/'; }
+// A name beginning with "." would be a hidden file, which the search skips.
+bool CanStartFileName(unsigned char first) {
+  return first >= 32 && first != 127 && first != '/' && first != '.';
+}
 
 }  // namespace
 

@@ -28,7 +28,7 @@ std::uint32_t FieldToNumber(std::string_view text);
 bool ParseWordRecord(std::string_view line, WordRecord& record);
 
 // "SLOVA/" + first character (in UTF-8) + ".txt"; empty when the first
-// character cannot stand in a file name here.
+// character cannot begin a name that the search reads ("/", ".", control codes).
 std::string DictionaryFileName(std::string_view word);
 // The line of a new record, without its line end.
 std::string FormatWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_t pattern);

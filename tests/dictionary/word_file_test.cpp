@@ -53,6 +53,7 @@ TEST(DictionaryFileName, FirstCharacterInUtf8OrNothingWhenUnsafe) {
       {"x", "SLOVA/x.txt"},
       {" a", "SLOVA/ .txt"},
       {"*", "SLOVA/*.txt"},
+      {".net", ""},  // a hidden file: the search would never read it
       {"/etc/passwd", ""},
       {"\x01x", ""},
       {"\x1fx", ""},
@@ -123,7 +124,7 @@ TEST_F(AppendWordRecordTest, CutsAtAnEndMarkInTheLast128Bytes) {
 }
 
 TEST_F(AppendWordRecordTest, UnsafeFirstCharacterWritesNothingAnywhere) {
-  for (const std::string& word : {"/x"s, "\x01x"s, "\x7f"s, ""s}) EXPECT_FALSE(AppendWordRecord(word, Noun, 0));
+  for (const std::string& word : {"/x"s, ".x"s, "\x01x"s, "\x7f"s, ""s}) EXPECT_FALSE(AppendWordRecord(word, Noun, 0));
   EXPECT_TRUE(std::filesystem::is_empty(kDictionaryDirectory));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
