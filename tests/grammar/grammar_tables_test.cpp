@@ -1,9 +1,11 @@
 #include "grammar/grammar_tables.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -137,6 +139,22 @@ TEST_F(GrammarFileTest, UnreadableFileIsLeftAlone) {
   ::chmod("verse.cfg", 0644);
   EXPECT_EQ(Bytes("verse.cfg"), Arbitrary(kGrammarSize));
   EXPECT_EQ(BlockBytes(GrammarTables), Zeros());
+}
+
+TEST_F(GrammarFileTest, SaveThatRunsOutOfSpaceKeepsThePreviousFile) {
+  const std::string previous = Arbitrary(kGrammarSize);
+  WriteBytes("verse.cfg", previous);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit oldLimit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+  rlimit small = oldLimit;
+  small.rlim_cur = kGrammarSize / 2;  // a disk that fills up half way
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  SaveGrammar();
+  ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(Bytes("verse.cfg"), previous);
+  EXPECT_EQ(Entries(), (std::set<std::string>{"verse.cfg"})) << "no temporary file left behind";
 }
 
 TEST_F(GrammarFileTest, SaveWritesTheWholeBlockAsItStands) {
