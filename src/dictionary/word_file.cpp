@@ -40,7 +40,7 @@ bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_
   if (name.empty()) return false;
   std::string line = FormatWordRecord(word, wordClass, pattern);
   std::size_t length = 0;
-  bool inUtf8 = false;
+  bool inUtf8 = false, unterminated = false;
   if (platform::PathExists(name)) {
     auto content = platform::ReadWholeFile(name);
     if (!content) return false;
@@ -53,10 +53,14 @@ bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_
     // A file keeps one encoding: users' editors write UTF-8, the program code page 852.
     inUtf8 = platform::IsNonAsciiUtf8(*content);
     length = content->size();
+    // An editor may leave the last line without its line end; the new
+    // record must not run into it.
+    unterminated = !content->empty() && content->back() != '\r' && content->back() != '\n';
   }
   // Some code page 852 lines (ďábel) are also valid UTF-8 and would be read
   // back as other letters; only their UTF-8 spelling reads back as typed.
   if (inUtf8 || platform::IsNonAsciiUtf8(line)) line = platform::Cp852ToUtf8(line);
+  if (unterminated) line.insert(0, "\r\n");
   line += "\r\n";
   if (platform::AppendToFile(name, line)) return true;
   // A part of the line left behind would run into the next record stored.

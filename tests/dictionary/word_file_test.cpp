@@ -111,15 +111,24 @@ TEST_F(AppendWordRecordTest, CutsAtAnEndMarkInTheLast128Bytes) {
   const Case cases[] = {
       {"a,1,0\r\n\x1a", "a,1,0\r\n"},
       {"a,1,0\r\n\x1aold\x1a", "a,1,0\r\n"},                       // cut at the first mark
-      {"a,1,0\x1a", "a,1,0"},                                      // no line end is added
+      {"a,1,0\x1a", "a,1,0\r\n"},                                  // the last line gets its end
       {"\x1a", ""},
-      {"a,1,0\r\n\x1a" + filler, "a,1,0\r\n\x1a" + filler},        // mark too far from the end
-      {filler + "\x1a" + std::string(127, 'y'), filler},          // just within the last 128
+      {"a,1,0\r\n\x1a" + filler, "a,1,0\r\n\x1a" + filler + "\r\n"},  // mark too far from the end
+      {filler + "\x1a" + std::string(127, 'y'), filler + "\r\n"},  // just within the last 128
   };
   for (const Case& c : cases) {
     WriteFile("SLOVA/a.txt", c.before);
     ASSERT_TRUE(AppendWordRecord("ab", Verb, 0));
     EXPECT_EQ(ReadFile("SLOVA/a.txt"), c.kept + "ab,2,0\r\n") << c.before.size();
+  }
+}
+
+TEST_F(AppendWordRecordTest, LastLineWithoutLineEndKeepsItsRecord) {
+  for (const std::string& end : {""s, "\r"s, "\n"s, "\r\n"s}) {
+    WriteFile("SLOVA/a.txt", "ab,1,9" + end);
+    ASSERT_TRUE(AppendWordRecord("ac", Verb, 0));
+    EXPECT_EQ(ReadRecords("SLOVA/a.txt"), (std::vector<Record>{{"ab", Noun, 9}, {"ac", Verb, 0}}))
+        << "line end " << end.size();
   }
 }
 
