@@ -2,6 +2,8 @@
 
 #include <curses.h>
 
+#include <cstdlib>
+
 #include "platform/cp852.hpp"
 
 namespace platform {
@@ -38,6 +40,24 @@ std::optional<KeyCode> KeyFromTerminal(bool isKeyCode, std::uint32_t value) {
   }
   if (auto code = UnicodeToCp852(value)) return *code;
   return std::nullopt;
+}
+
+PasteMarks DefineKeySequences() {
+  define_key("\x1b[Z", KEY_BTAB);
+  // Extended keys take KEY_MAX plus their place among the terminal's
+  // extended strings, which number a few dozen; the range is ample.
+  constexpr int kExtendedCodes = 1024;
+  int highest = KEY_MAX;
+  for (int code = KEY_MAX; code < KEY_MAX + kExtendedCodes; ++code) {
+    if (char* bound = keybound(code, 0)) {
+      std::free(bound);
+      highest = code;
+    }
+  }
+  const PasteMarks marks{highest + 1, highest + 2};
+  define_key("\x1b[200~", marks.begin);
+  define_key("\x1b[201~", marks.end);
+  return marks;
 }
 
 }  // namespace platform

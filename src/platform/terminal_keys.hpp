@@ -15,4 +15,14 @@ namespace platform {
 // program has no code for and characters that code page 852 lacks.
 std::optional<KeyCode> KeyFromTerminal(bool isKeyCode, std::uint32_t value);
 
+// Teaches the current curses screen the key sequences that its terminal
+// description may lack: CSI Z, which terminals send for Shift+Tab (the
+// Linux console's entry has it only as an extended key), and the
+// bracketed paste marks. The marks get codes above every code of the
+// terminal's own keys, whose extended keys are numbered from KEY_MAX up.
+struct PasteMarks {
+  int begin, end;
+};
+PasteMarks DefineKeySequences();
+
 }  // namespace platform

@@ -34,8 +34,6 @@ const SteadyClock::duration kTickPeriod = std::chrono::duration_cast<SteadyClock
 // for longer than a user notices.
 constexpr int kEscapeDelayMs = 25;
 
-// Codes of our own for the bracketed paste marks, beyond those of curses.
-constexpr int kPasteBegin = KEY_MAX + 1, kPasteEnd = KEY_MAX + 2;
 constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h", kBracketedPasteOff = "\x1b[?2004l";
 
 constexpr std::wstring_view kTooSmallNotice = L"Rymbar potřebuje terminál alespoň 80×25 znaků.";
@@ -154,6 +152,7 @@ class CursesTerminal final : public TerminalPlatform, Display, Keyboard, Clock {
   bool shownValid_ = false, haveImage_ = false, noticeShown_ = false;
 
   std::deque<PendingKey> pending_;
+  PasteMarks pasteMarks_{};
   bool pasting_ = false;
   SteadyClock::time_point nextTick_;
 
@@ -180,8 +179,7 @@ CursesTerminal::CursesTerminal() {
   set_escdelay(kEscapeDelayMs);
   KeepOnlyTheInterruptKey();
   SetUpColours();
-  define_key("\x1b[200~", kPasteBegin);
-  define_key("\x1b[201~", kPasteEnd);
+  pasteMarks_ = DefineKeySequences();
   WriteToTerminal(kBracketedPasteOn);
   PrepareRestoreBytes();
   restoreArmed = 1;
@@ -301,10 +299,14 @@ void CursesTerminal::Reset() {
 void CursesTerminal::Accept(int status, wint_t value) {
   const bool isKeyCode = status == KEY_CODE_YES;
   if (isKeyCode) {
-    switch (value) {
-      case kPasteBegin: pasting_ = true; return;
-      case kPasteEnd: pasting_ = false; return;
-      case KEY_RESIZE: Redraw(); return;
+    const int code = static_cast<int>(value);
+    if (code == pasteMarks_.begin || code == pasteMarks_.end) {
+      pasting_ = code == pasteMarks_.begin;
+      return;
+    }
+    if (code == KEY_RESIZE) {
+      Redraw();
+      return;
     }
   }
   if (auto key = KeyFromTerminal(isKeyCode, static_cast<std::uint32_t>(value)))

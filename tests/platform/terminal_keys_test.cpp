@@ -3,6 +3,11 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -43,6 +48,37 @@ TEST(TerminalKeys, KeysBecomeThePcKeyCodes) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(KeyFromTerminal(c.isKeyCode, c.value), c.key) << c.isKeyCode << " " << c.value;
+}
+
+// The Linux console's entry has CSI Z only as an extended key, numbered
+// right above KEY_MAX: without help it is no Shift+Tab, and a paste mark
+// under that code would swallow it; rxvt gives Ctrl+Shift+Delete such a code.
+TEST(TerminalKeys, ShiftTabAndPasteMarksKeepCodesOfTheirOwn) {
+  for (const char* type : {"linux", "rxvt-unicode-256color", "xterm-256color"}) {
+    SCOPED_TRACE(type);
+    std::FILE* output = std::fopen("/dev/null", "w");
+    std::FILE* input = std::fopen("/dev/null", "r");
+    SCREEN* screen = newterm(type, output, input);
+    ASSERT_NE(screen, nullptr);
+    keypad(stdscr, TRUE);
+    const PasteMarks marks = DefineKeySequences();
+    EXPECT_EQ(key_defined("\x1b[Z"), KEY_BTAB);
+    // Each mark's code stands for its own sequence and nothing else.
+    auto sequences = [](int code) {
+      std::vector<std::string> bound;
+      for (int i = 0; char* sequence = keybound(code, i); ++i) {
+        bound.emplace_back(sequence);
+        std::free(sequence);
+      }
+      return bound;
+    };
+    EXPECT_EQ(sequences(marks.begin), std::vector<std::string>{"\x1b[200~"});
+    EXPECT_EQ(sequences(marks.end), std::vector<std::string>{"\x1b[201~"});
+    endwin();
+    delscreen(screen);
+    std::fclose(input);
+    std::fclose(output);
+  }
 }
 
 }  // namespace
