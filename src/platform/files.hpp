@@ -38,6 +38,9 @@ class TextFileReader {
 };
 
 bool IsDirectory(const std::string& path);
+// A directory that could be made the current one (it may be searched),
+// tested without changing the current directory.
+bool CanEnterDirectory(const std::string& path);
 bool PathExists(const std::string& path);
 bool MakeDirectory(const std::string& path);
 

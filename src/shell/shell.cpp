@@ -43,7 +43,7 @@ void DrawAboutWindow() {
 
 bool EnsureDictionaryDirectory() {
   const std::string name = dictionary::kDictionaryDirectory;
-  return platform::IsDirectory(name) || platform::MakeDirectory(name);
+  return platform::CanEnterDirectory(name) || platform::MakeDirectory(name);
 }
 
 std::string DictionaryDirectoryMessage() {

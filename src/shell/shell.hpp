@@ -9,7 +9,7 @@
 namespace shell {
 
 // Makes sure "SLOVA" exists, without changing the current directory.
-// False when it can be neither found nor created.
+// False when it can be neither entered nor created.
 bool EnsureDictionaryDirectory();
 // The start-up failure message, in UTF-8, with its line breaks.
 std::string DictionaryDirectoryMessage();

@@ -1,6 +1,7 @@
 #include "shell/shell.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,18 @@ TEST_F(ShellTest, DictionaryDirectoryAtStartUp) {
   EXPECT_FALSE(shell::EnsureDictionaryDirectory()) << "a file of that name";
   EXPECT_EQ(shell::DictionaryDirectoryMessage(),
             "\nNelze vytvořit adresář SLOVA, který musí být u EXE souboru!\n");
+}
+
+TEST_F(ShellTest, DictionaryDirectoryThatCannotBeEnteredEndsTheStart) {
+  std::filesystem::permissions("SLOVA", std::filesystem::perms::none);
+  const bool enterable = ::chdir("SLOVA") == 0;
+  std::filesystem::current_path(dir.path());
+  if (enterable) {
+    std::filesystem::permissions("SLOVA", std::filesystem::perms::owner_all);
+    GTEST_SKIP() << "permissions do not bind this user";
+  }
+  EXPECT_FALSE(shell::EnsureDictionaryDirectory());
+  std::filesystem::permissions("SLOVA", std::filesystem::perms::owner_all);
 }
 
 TEST(ClockTest, TwoDigitText) {
