@@ -65,6 +65,29 @@ TEST_F(ShellTest, SessionFromAboutBoxToConfirmedQuit) {
   EXPECT_EQ(platform::FileSize("verse.cfg"), 2220u) << "the tables are saved at quit";
 }
 
+TEST_F(ShellTest, F1InTheAboutBoxShowsItsHelpAndTheBoxComesBack) {
+  ASSERT_TRUE(platform::ReplaceFile("help.txt", "[0]\nO programu\n[END]\n[2]\nMenu\n[END]\n"));
+  fake.Type({kF1, kEsc, kEnter, kF10, 'a'});
+  EXPECT_EQ(shell::RunProgram(), 0);
+  const auto& help = fake.ScreenAtKey(1);
+  EXPECT_NE(RowText(help, 11).find("O programu"), std::string::npos);
+  EXPECT_EQ(RowText(help, 25).rfind("Esc zavři okno", 0), 0u);
+  EXPECT_TRUE(fake.ScreenAtKey(2) == fake.ScreenAtKey(0)) << "the box as before, status line included";
+}
+
+// The clock hangs on the tick in front of whatever was there, and a
+// confirmed quit takes it off again.
+TEST_F(ShellTest, ClockChainsToThePreviousTickHandlerAndGivesItBackAtTheQuit) {
+  static int ticks;
+  ticks = 0;
+  const platform::TickHandler counting = [] { ++ticks; };
+  const platform::TickHandler before = platform::InstallTickHandler(counting);
+  fake.Type({kEnter, kF10, 'a'});
+  EXPECT_EQ(shell::RunProgram(), 0);
+  EXPECT_GE(ticks, 3) << "one tick at least while each key was awaited";
+  EXPECT_EQ(platform::InstallTickHandler(before), counting);
+}
+
 TEST_F(ShellTest, KeysWaitingAfterTheAboutBoxAreDroppedOneAtEachStep) {
   fake.Type({kEnter});
   fake.TypeAhead('x');  // dropped by the about box after the pressed button
