@@ -18,9 +18,16 @@ CellStyle StyleOfAttribute(std::uint8_t attribute, int colours, int pairs) {
     style.pair = static_cast<short>(1 + fore + 16 * back);
     style.foreground = CursesColour(fore);
   } else if (colours >= 8) {
-    // With only 64 pairs (pair 0 being fixed) one combination is out of
-    // reach: the terminal's own colours stand in for black on black.
-    style.pair = static_cast<short>((pairs > 64 ? 1 : 0) + (fore & 7) + 8 * back);
+    int pair = (fore & 7) + 8 * back;
+    // With only 64 pairs none is left over for pair 0, which curses fixes
+    // at white on black: white on black takes it, and black on black the
+    // pair that white on black leaves.
+    constexpr int kWhiteOnBlack = 7, kBlackOnBlack = 0;
+    if (pairs > 64)
+      ++pair;
+    else if (pair == kWhiteOnBlack || pair == kBlackOnBlack)
+      pair = pair == kWhiteOnBlack ? kBlackOnBlack : kWhiteOnBlack;
+    style.pair = static_cast<short>(pair);
     style.foreground = CursesColour(fore & 7);
     style.bold = fore >= 8;
   } else {

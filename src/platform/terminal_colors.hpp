@@ -9,7 +9,7 @@
 namespace platform {
 
 struct CellStyle {
-  short pair = 0;  // 0 is the terminal's own colours
+  short pair = 0;  // 0 is fixed by curses at white on black
   short foreground = 0, background = 0;  // curses colour numbers of the pair
   bool bold = false, blink = false, reverse = false;
 };

@@ -144,6 +144,8 @@ TEST(SpineEndToEnd, EightColourTerminalShowsBrightForegroundsBold) {
   ASSERT_TRUE(s.WaitFor([&] { return RowStartsWith(s, 25, kAboutStatus); })) << s.ScreenText();
   ExpectSameColours(s.ColoursAt(25, 10), 7, 7, true);   // white frame: bold light grey
   ExpectSameColours(s.ColoursAt(1, 25), 4, 7, false);
+  ExpectSameColours(s.ColoursAt(56, 11), 0, 0, true);   // the shadow's dark grey: bold black
+  ExpectSameColours(s.ColoursAt(1, 2), 7, 0, false);    // the desktop pattern
 }
 
 TEST(SpineEndToEnd, DictionaryDirectoryThatCannotBeMadeEndsTheStart) {

@@ -73,10 +73,14 @@ TEST(TerminalColours, DistinctCombinationsGetDistinctPairsWithinTheLimit) {
       const std::pair<short, short> combination{style.foreground, style.background};
       auto [it, added] = used.emplace(style.pair, combination);
       EXPECT_EQ(it->second, combination) << "pair " << style.pair << " with " << colours << "/" << pairs;
+      // Pair 0 cannot be set: curses starts it as white on black.
+      if (style.pair == 0) {
+        EXPECT_EQ(combination, (std::pair<short, short>{COLOR_WHITE, COLOR_BLACK})) << "attribute " << attribute;
+      }
     }
     EXPECT_EQ(used.size(), colours >= 16 ? 128u : 64u);
     if (pairs > 64) {
-      EXPECT_EQ(used.count(0), 0u) << "pair 0 is the terminal's own colours";
+      EXPECT_EQ(used.count(0), 0u) << "pair 0 is left to curses";
     }
   }
 }
