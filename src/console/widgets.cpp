@@ -47,11 +47,12 @@ void Recolour(int x, int y) {
   WriteChar(static_cast<char>(ScreenBuffer[(y - 1) * platform::kScreenColumns + x - 1].character));
 }
 
-}  // namespace
-
+// The status-line text of a HelpContext; empty for 11 and above.
 std::string_view StatusLineText(std::uint8_t context) {
   return context < kStatusTexts.size() ? kStatusTexts[context] : std::string_view{};
 }
+
+}  // namespace
 
 void DrawDesktop() {
   SetBack(0);

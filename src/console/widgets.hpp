@@ -18,7 +18,4 @@ void WriteHotkeyText(std::string_view text);
 void DrawWindow(int x1, int y1, int x2, int y2, std::string_view title);
 void DrawButton(std::string_view caption, std::uint8_t x, std::uint8_t y, std::uint8_t pressed);
 
-// The status-line text of a HelpContext; empty for 11 and above.
-std::string_view StatusLineText(std::uint8_t context);
-
 }  // namespace console

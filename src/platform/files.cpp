@@ -29,7 +29,7 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 std::string DirectoryOf(const std::string& path) {
   auto slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
 }  // namespace
