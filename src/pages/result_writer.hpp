@@ -16,8 +16,10 @@ namespace pages {
 
 // The part of the directory listing that an entry's header shows.
 struct ListedFile {
-  std::string Name;  // the file being read, in code page 852
+  std::string Name;  // the file being read, in code page 852, at most kMaxListedName characters
 };
+// Keeps the quoted name clear of the first hit's column.
+inline constexpr std::size_t kMaxListedName = 12;
 
 // The fields of the search state that the writer works on. The search
 // state derives from this, so matching and the writer share one record.

@@ -1,5 +1,6 @@
 #include "search/dictionary_scan.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.hpp"
@@ -19,10 +20,12 @@ constexpr std::uint8_t kResultBack = 7;
 bool PageFull(const SearchState& state) { return state.ResultLine >= pages::kPageLines; }
 
 // The header shows host names by their letters; a name that is not UTF-8
-// of code page 852 letters is shown byte for byte.
+// of code page 852 letters is shown byte for byte. Host names may be far
+// longer than the header has room for.
 std::string ListedName(const std::string& hostName) {
   std::string name = hostName;
   platform::LineToCp852(name);
+  name.resize(std::min(name.size(), pages::kMaxListedName));
   return name;
 }
 

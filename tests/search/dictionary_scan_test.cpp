@@ -50,6 +50,7 @@ TEST_F(DictionaryScanTest, ReadsEveryOrdinaryFileOfTheDictionaryInByteOrder) {
   WriteFile("SLOVA/bad.txt", "日ad,4,0\nmad,4,0\n");      // a line code page 852 cannot hold
   WriteFile("SLOVA/notes.md", "slova na -ad\nhad\n\n");   // no commas: class 0
   WriteFile("SLOVA/č.txt", "kad,4,0");
+  WriteFile("SLOVA/vlastní-slova.txt", "vad,4,0\r\n");  // shown as its first 12 characters
   WriteFile("SLOVA/.hidden", "zad,4,0\n");
   WriteFile("SLOVA/sub/d.txt", "vad,4,0\n");
 
@@ -61,7 +62,7 @@ TEST_F(DictionaryScanTest, ReadsEveryOrdinaryFileOfTheDictionaryInByteOrder) {
   const std::string expected[] = {
       entry("sad", "a.txt"),  entry("hrad", "a.txt"), entry("aaaaaaaaaaaaaaa..", "a.txt"),
       entry("pád", "b.txt"),  entry("mad", "bad.txt"), entry("řád", "c.txt"),
-      entry("kad", "č.txt"),
+      entry("vad", "vlastní-slov"), entry("kad", "č.txt"),
   };
   ASSERT_EQ(pages::PageLineCount, std::size(expected));
   EXPECT_EQ(state_.ResultLine, std::size(expected));
