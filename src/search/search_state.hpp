@@ -36,15 +36,11 @@ class SearchOptions {
   bool Nouns() const { return Flag(kNouns); }
   bool Adjectives() const { return Flag(kAdjectives); }
   bool Verbs() const { return Flag(kVerbs); }
-  bool Masculine() const { return Flag(kMasculine); }
-  bool Feminine() const { return Flag(kFeminine); }
-  bool Neuter() const { return Flag(kNeuter); }
   bool Singular() const { return Flag(kSingular); }
   bool Plural() const { return Flag(kPlural); }
   bool Cases(int grammaticalCase) const { return Flag(kCases + grammaticalCase - 1); }
   bool AdjectivePatterns(int pattern) const { return Flag(kAdjectivePatterns + pattern); }
   bool NounPatterns(int pattern) const { return Flag(kNounPatterns + pattern); }
-  bool NoInflection() const { return Flag(kNoInflection); }
   bool ChangeEndings() const { return Flag(kChangeEndings); }
   bool UninflectedWords() const { return Flag(kUninflectedWords); }
 
