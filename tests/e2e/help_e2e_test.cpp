@@ -9,9 +9,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kMenuStatus =
-    "F1 nápověda  F3 hledej slovo  F4 přidej slovo  F5 gramatika  F10 konec";
-
 TEST(HelpEndToEnd, F1InTheMainMenuShowsItsSectionOfTheShippedHelp) {
   TempDirectory dir;
   fs::copy_file(RYMBAR_SOURCE_DIR "/data/help.txt", dir.path() / "help.txt");

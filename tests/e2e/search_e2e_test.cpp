@@ -10,9 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kMenuStatus =
-    "F1 nápověda  F3 hledej slovo  F4 přidej slovo  F5 gramatika  F10 konec";
-
 TEST(SearchEndToEnd, FindsRhymesShowsThemAndReturnsToTheDialogAndTheMenu) {
   TempDirectory dir;
   fs::copy_file(RYMBAR_SOURCE_DIR "/data/verse.cfg", dir.path() / "verse.cfg");

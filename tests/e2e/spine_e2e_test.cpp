@@ -15,9 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kAboutStatus = "F1 nápověda  Enter pokračování v programu ...";
-constexpr std::string_view kMenuStatus =
-    "F1 nápověda  F3 hledej slovo  F4 přidej slovo  F5 gramatika  F10 konec";
 constexpr std::string_view kTooSmall = "Rymbar potřebuje terminál alespoň 80×25 znaků.";
 
 bool RowStartsWith(const VTermSession& s, int row, std::string_view text) {

@@ -75,6 +75,12 @@ struct CellColours {
   bool bold, blink, reverse;
 };
 
+// The status lines of the about box and of the main menu, which most
+// sessions pass through.
+inline constexpr std::string_view kAboutStatus = "F1 nápověda  Enter pokračování v programu ...";
+inline constexpr std::string_view kMenuStatus =
+    "F1 nápověda  F3 hledej slovo  F4 přidej slovo  F5 gramatika  F10 konec";
+
 class VTermSession {
  public:
   explicit VTermSession(const SessionOptions& options = {});
