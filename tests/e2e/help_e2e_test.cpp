@@ -13,9 +13,7 @@ TEST(HelpEndToEnd, F1InTheMainMenuShowsItsSectionOfTheShippedHelp) {
   TempDirectory dir;
   fs::copy_file(RYMBAR_SOURCE_DIR "/data/help.txt", dir.path() / "help.txt");
   VTermSession s({.directory = dir.path()});
-  ASSERT_TRUE(s.WaitForText("Enter pokračování")) << s.ScreenText();
-  s.Press(Key::Enter);
-  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(25).starts_with(kMenuStatus); })) << s.ScreenText();
+  ASSERT_TRUE(s.EnterMainMenu()) << s.ScreenText();
 
   s.PressF(1);
   ASSERT_TRUE(s.WaitFor([&] { return s.RowText(10).find(" Nápověda ") != std::string::npos; }))
@@ -33,10 +31,7 @@ TEST(HelpEndToEnd, F1InTheMainMenuShowsItsSectionOfTheShippedHelp) {
   s.Press(Key::Esc);
   ASSERT_TRUE(s.WaitFor([&] { return s.RowText(25).starts_with(kMenuStatus); })) << s.ScreenText();
   EXPECT_EQ(s.ScreenText().find("Nápověda"), std::string::npos);
-  s.PressF(10);
-  ASSERT_TRUE(s.WaitForText("Opravdu skončit (A/N)?")) << s.ScreenText();
-  s.Type("A");
-  EXPECT_EQ(s.WaitForExit(), 0);
+  EXPECT_EQ(s.QuitFromMainMenu(), 0) << s.ScreenText();
 }
 
 }  // namespace

@@ -17,9 +17,7 @@ TEST(SearchEndToEnd, FindsRhymesShowsThemAndReturnsToTheDialogAndTheMenu) {
   std::ofstream(dir.path() / "SLOVA" / "z.txt") << "žen,1,6\r\nrůž,1,7\r\nhrad,1,2\r\nmlad,3,1\r\n"
                                                    "děla,2,0\r\nkočka,4,0\r\n";
   VTermSession s({.directory = dir.path()});
-  ASSERT_TRUE(s.WaitForText("Enter pokračování")) << s.ScreenText();
-  s.Press(Key::Enter);
-  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(25).starts_with(kMenuStatus); })) << s.ScreenText();
+  ASSERT_TRUE(s.EnterMainMenu()) << s.ScreenText();
 
   s.PressF(3);
   ASSERT_TRUE(s.WaitForText(" Vyhledání rýmovaného slova ")) << s.ScreenText();
@@ -49,10 +47,7 @@ TEST(SearchEndToEnd, FindsRhymesShowsThemAndReturnsToTheDialogAndTheMenu) {
   s.Press(Key::Esc);
   ASSERT_TRUE(s.WaitFor([&] { return s.RowText(25).starts_with(kMenuStatus); })) << s.ScreenText();
   EXPECT_EQ(s.ScreenText().find("Vyhledání"), std::string::npos);
-  s.PressF(10);
-  ASSERT_TRUE(s.WaitForText("Opravdu skončit (A/N)?")) << s.ScreenText();
-  s.Type("A");
-  EXPECT_EQ(s.WaitForExit(), 0);
+  EXPECT_EQ(s.QuitFromMainMenu(), 0) << s.ScreenText();
 }
 
 }  // namespace

@@ -334,6 +334,19 @@ bool VTermSession::WaitForText(std::string_view utf8, milliseconds timeout) {
   return WaitFor([&] { return ScreenText().find(utf8) != std::string::npos; }, timeout);
 }
 
+bool VTermSession::EnterMainMenu() {
+  if (!WaitFor([&] { return RowText(25).starts_with(kAboutStatus); })) return false;
+  Press(Key::Enter);
+  return WaitFor([&] { return RowText(25).starts_with(kMenuStatus); });
+}
+
+std::optional<int> VTermSession::QuitFromMainMenu() {
+  PressF(10);
+  if (!WaitForText("Opravdu skončit (A/N)?")) return std::nullopt;
+  Type("A");
+  return WaitForExit();
+}
+
 std::optional<int> VTermSession::WaitForExit(milliseconds timeout) {
   // The exit and every byte written before it.
   WaitFor([&] {

@@ -112,6 +112,12 @@ class VTermSession {
   // nothing when it is still running after the timeout.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout = kPatience);
 
+  // The two ends of most sessions: from the about box into the main menu
+  // (false when either screen does not come), and from the main menu
+  // through F10 and A to the exit code.
+  bool EnterMainMenu();
+  std::optional<int> QuitFromMainMenu();
+
   // The screen: rows and columns count from 1. RowText is the whole row
   // in UTF-8 (an empty cell is a space); TextAt `length` cells from a column.
   std::string RowText(int row) const;
