@@ -10,6 +10,7 @@
 #include "pages/text_page.hpp"
 #include "platform/cp852.hpp"
 #include "platform/fake_platform.hpp"
+#include "viewer_fixture.hpp"
 #include "platform/files.hpp"
 #include "support/temp_directory.hpp"
 
@@ -19,16 +20,8 @@ using namespace console;
 
 constexpr std::uint8_t kBlackOnGrey = 0x70;
 
-class HelpTest : public ::testing::Test {
+class HelpTest : public ViewerFixture {
  protected:
-  void SetUp() override {
-    ResetConsoleState();
-    pages::ClearTextPage();
-    pages::ViewerLarge = false;
-    previousTick_ = platform::InstallTickHandler([] { FlushScreen(); });
-  }
-  void TearDown() override { platform::InstallTickHandler(previousTick_); }
-
   static void WriteHelp(const std::string& bytes) { ASSERT_TRUE(platform::ReplaceFile("help.txt", bytes)); }
 
   // F1 in the given context, leaving the viewer with Esc; true when it opened.
@@ -54,8 +47,6 @@ class HelpTest : public ::testing::Test {
   }
 
   TempDirectory workDirectory_;
-  platform::FakePlatform fake_;
-  platform::TickHandler previousTick_ = nullptr;
 };
 
 struct LookupCase {

@@ -6,6 +6,7 @@
 #include "console/widgets.hpp"
 #include "pages/text_page.hpp"
 #include "platform/fake_platform.hpp"
+#include "viewer_fixture.hpp"
 
 namespace {
 
@@ -21,17 +22,8 @@ struct TextArea {
 constexpr TextArea kSmallArea{false, 12, 11, 56, 9};
 constexpr TextArea kLargeArea{true, 4, 4, 73, 19};
 
-class ViewerTest : public ::testing::Test {
+class ViewerTest : public ViewerFixture {
  protected:
-  void SetUp() override {
-    ResetConsoleState();
-    pages::ClearTextPage();
-    pages::ViewerLarge = false;
-    // Stands in for the clock: every tick shows the buffer.
-    previousTick_ = platform::InstallTickHandler([] { FlushScreen(); });
-  }
-  void TearDown() override { platform::InstallTickHandler(previousTick_); }
-
   // Each cell tells where it is: line in the character, column in the attribute.
   static void FillMarkedPage(int lines, int maxColumn) {
     for (int column = 0; column < pages::kPageColumns; ++column)
@@ -58,9 +50,6 @@ class ViewerTest : public ::testing::Test {
   void Repeat(platform::KeyCode key, int times) {
     for (int i = 0; i < times; ++i) fake_.Type({key});
   }
-
-  platform::FakePlatform fake_;
-  platform::TickHandler previousTick_ = nullptr;
 };
 
 TEST_F(ViewerTest, PageCellsFillTheTextAreaOfEitherWindowWithBlankMargins) {
