@@ -9,16 +9,10 @@ namespace dictionary::importer {
 
 namespace {
 
-constexpr char kECaron = "ě"_cp[0];
-constexpr char kIAcute = "í"_cp[0];
-constexpr std::string_view kVowels = "aeiouyáéíóúůýě"_cp;
-// Consonants after which ě is written as such (it softens them).
-constexpr std::string_view kBeforeECaron = "bpvfmdtn";
+// The stem of a softened consonant before e, ě, i, í: kotě is koť + e.
 constexpr std::string_view kHard = "dtn";
 constexpr std::string_view kSoft = "ďťň"_cp;
 constexpr std::string_view kVerbInfinitive = "t";
-
-bool IsFrontVowel(char c) { return c == 'e' || c == kECaron || c == 'i' || c == kIAcute; }
 
 struct Candidate {
   WordClass Class;
@@ -57,33 +51,17 @@ int MinAcceptedPercent(WordClass wordClass) {
   }
 }
 
-std::string WrittenForm(std::string_view stem, std::string_view ending) {
-  std::string form(stem);
-  if (stem.empty() || ending.empty()) return form.append(ending);
-  char first = ending.front();
-  const auto soft = kSoft.find(form.back());
-  if (soft != std::string_view::npos && IsFrontVowel(first)) {
-    form.back() = kHard[soft];
-    if (first == 'e') first = kECaron;
-  } else if (first == kECaron && kBeforeECaron.find(form.back()) == std::string_view::npos &&
-             kVowels.find(form.back()) == std::string_view::npos) {
-    first = 'e';
-  }
-  form += first;
-  return form.append(ending.substr(1));
-}
-
 bool NominativeStem(std::string_view word, std::string_view ending, std::string& stem) {
   if (word.size() <= ending.size()) return false;
   std::string plain(word.substr(0, word.size() - ending.size()));
-  if (WrittenForm(plain, ending) == word) {
+  if (grammar::WrittenForm(plain, ending) == word) {
     stem = std::move(plain);
     return true;
   }
   const auto hard = kHard.find(plain.back());
   if (hard == std::string_view::npos) return false;
   plain.back() = kSoft[hard];
-  if (WrittenForm(plain, ending) != word) return false;
+  if (grammar::WrittenForm(plain, ending) != word) return false;
   stem = std::move(plain);
   return true;
 }
@@ -96,7 +74,7 @@ std::vector<std::string> RecordForms(const grammar::GrammarBlock& tables, const 
       for (int grammaticalCase = 1; grammaticalCase <= 7; ++grammaticalCase)
         for (bool plural : {false, true}) {
           grammar::NounCell(record.Pattern, grammaticalCase, plural, cell);
-          forms.push_back(WrittenForm(record.Word, Ending(tables, cell)));
+          forms.push_back(grammar::WrittenForm(record.Word, Ending(tables, cell)));
         }
       break;
     case Adjective:
@@ -104,13 +82,13 @@ std::vector<std::string> RecordForms(const grammar::GrammarBlock& tables, const 
       for (int grammaticalCase = 1; grammaticalCase <= 7; ++grammaticalCase)
         for (int column : {0, 2, 4, 1, 3, 5}) {
           grammar::AdjectiveCell(record.Pattern, grammaticalCase, column, cell);
-          forms.push_back(WrittenForm(record.Word, Ending(tables, cell)));
+          forms.push_back(grammar::WrittenForm(record.Word, Ending(tables, cell)));
         }
       break;
     case Verb:
       for (bool plural : {false, true})
         for (int gender = 0; gender < 3; ++gender)
-          forms.push_back(WrittenForm(record.Word, Ending(tables, grammar::VerbCell(gender, plural))));
+          forms.push_back(grammar::WrittenForm(record.Word, Ending(tables, grammar::VerbCell(gender, plural))));
       break;
     case Uninflected:
       forms.push_back(record.Word);

@@ -13,6 +13,7 @@
 
 #include "dictionary/word_record.hpp"
 #include "grammar/grammar_tables.hpp"
+#include "grammar/written_form.hpp"
 
 namespace dictionary::importer {
 
@@ -25,11 +26,6 @@ using AcceptsForm = std::function<bool(const std::string& form)>;
 // such as dobrý loses only the 2 forms that change the stem (dobří). Nouns
 // may lose 2 of 14 (ruka: ruce), a verb 1 of 6.
 int MinAcceptedPercent(WordClass wordClass);
-
-// Stem and ending as Czech writes them: ď, ť, ň before e, ě, i, í become
-// d, t, n with ě, i, í, and ě after a consonant that does not soften is e.
-// The rhyme key is the same either way.
-std::string WrittenForm(std::string_view stem, std::string_view ending);
 
 // The stem that gives the word with this nominative ending, if any; never
 // empty. kotě with the ending e has the stem koť.

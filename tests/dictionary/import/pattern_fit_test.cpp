@@ -20,19 +20,6 @@ grammar::GrammarBlock ShippedTables() {
   return tables;
 }
 
-TEST(WrittenFormTest, JoinsStemAndEndingAsCzechWritesThem) {
-  struct Case {
-    std::string_view stem, ending, written;
-  } cases[] = {
-      {"loď"_cp, "e", "lodě"_cp},      {"dlaň"_cp, "i", "dlani"_cp},    {"koť"_cp, "ete", "kotěte"_cp},
-      {"koť"_cp, "ata", "koťata"_cp},  {"dlaň"_cp, "í"_cp, "dlaní"_cp}, {"loď"_cp, "", "loď"_cp},
-      {"škol"_cp, "ě"_cp, "škole"_cp}, {"žen"_cp, "ě"_cp, "ženě"_cp},   {"měst"_cp, "ě"_cp, "městě"_cp},
-      {"hrab"_cp, "ě"_cp, "hrabě"_cp}, {"ide", "ě"_cp, "ideě"_cp},      {"hrad", "u", "hradu"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(WrittenForm(c.stem, c.ending), c.written) << platform::Cp852ToUtf8(c.written);
-}
-
 TEST(NominativeStemTest, FindsTheStemThatGivesTheWord) {
   struct Case {
     std::string_view word, ending;
