@@ -50,16 +50,15 @@ bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_
       if (!platform::TruncateFile(name, mark)) return false;
       content->resize(mark);
     }
-    // A file keeps one encoding: users' editors write UTF-8, the program code page 852.
-    inUtf8 = platform::IsNonAsciiUtf8(*content);
+    // A file keeps one encoding: users' editors write UTF-8, the program
+    // code page 852. The file is UTF-8 when its lines are read as UTF-8.
+    inUtf8 = platform::ReadsAsUtf8(*content);
     length = content->size();
     // An editor may leave the last line without its line end; the new
     // record must not run into it.
     unterminated = !content->empty() && content->back() != '\r' && content->back() != '\n';
   }
-  // Some code page 852 lines (ďábel) are also valid UTF-8 and would be read
-  // back as other letters; only their UTF-8 spelling reads back as typed.
-  if (inUtf8 || platform::IsNonAsciiUtf8(line)) line = platform::Cp852ToUtf8(line);
+  if (inUtf8) line = platform::Cp852ToUtf8(line);
   if (unterminated) line.insert(0, "\r\n");
   line += "\r\n";
   if (platform::AppendToFile(name, line)) return true;

@@ -55,8 +55,7 @@ void LoadSection(platform::TextFileReader& file) {
   int line = 0;
   std::string text;
   while (file.ReadLine(text) && text != kSectionEnd) {
-    // A UTF-8 line with a character the code page lacks has nothing to show.
-    if (!platform::LineToCp852(text)) text.clear();
+    platform::LineToCp852(text);
     if (text.empty()) text.push_back(' ');
     const int columns = PutHelpLine(text, line);
     ++line;

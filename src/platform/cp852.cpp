@@ -86,12 +86,11 @@ bool IsNonAsciiUtf8(std::string_view bytes) {
   return nonAscii;
 }
 
-bool LineToCp852(std::string& line) {
-  if (!IsNonAsciiUtf8(line)) return true;
-  auto decoded = Utf8ToCp852(line);
-  if (!decoded) return false;
-  line = std::move(*decoded);
-  return true;
+bool ReadsAsUtf8(std::string_view bytes) { return IsNonAsciiUtf8(bytes) && Utf8ToCp852(bytes).has_value(); }
+
+void LineToCp852(std::string& line) {
+  if (!IsNonAsciiUtf8(line)) return;
+  if (auto decoded = Utf8ToCp852(line)) line = std::move(*decoded);
 }
 
 }  // namespace platform

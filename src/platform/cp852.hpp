@@ -78,11 +78,15 @@ std::optional<std::string> Utf8ToCp852(std::string_view utf8);
 std::string Cp852ToUtf8(std::string_view cp852);
 void AppendUtf8(std::string& out, char32_t c);
 
-// A line of a text file that users may have written in either encoding:
-// valid UTF-8 with non-ASCII characters is decoded, anything else is
-// taken as code page 852 already. False when the line is UTF-8 with a
-// character that code page 852 lacks (the line then holds nothing usable).
-bool LineToCp852(std::string& line);
+// A line of a text file that users may have written in either encoding.
+// It is UTF-8 only when it is valid UTF-8, holds a byte above 127, and
+// every character it spells exists in code page 852; anything else is code
+// page 852 already and stays byte for byte (věž in code page 852, the bytes
+// 76 D8 A7, is also valid UTF-8, but of a letter the code page lacks).
+void LineToCp852(std::string& line);
+
+// True when LineToCp852 would decode these bytes as UTF-8.
+bool ReadsAsUtf8(std::string_view bytes);
 
 // True when the bytes are valid UTF-8 and contain a non-ASCII character.
 bool IsNonAsciiUtf8(std::string_view bytes);

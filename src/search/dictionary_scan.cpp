@@ -34,7 +34,7 @@ void ScanFile(SearchState& state, const std::string& path) {
   if (!file.Open(path)) return;
   // Once the page is full the rest of a file could add nothing.
   while (!PageFull(state) && file.ReadLine(state.DictLine)) {
-    if (!platform::LineToCp852(state.DictLine)) continue;
+    platform::LineToCp852(state.DictLine);
     if (!dictionary::ParseWordRecord(state.DictLine, state.CurrentRecord)) continue;
     state.StemKey = MakeRhymeKey(std::string_view(state.CurrentRecord.Word).substr(0, kMaxStemKey));
     MatchRecord(state);

@@ -34,9 +34,10 @@ std::vector<Record> ReadRecords(const std::string& path) {
   if (!reader.Open(path)) return records;
   std::string line;
   WordRecord record;
-  while (reader.ReadLine(line))
-    if (platform::LineToCp852(line) && ParseWordRecord(line, record))
-      records.push_back({record.Word, record.Class, record.Pattern});
+  while (reader.ReadLine(line)) {
+    platform::LineToCp852(line);
+    if (ParseWordRecord(line, record)) records.push_back({record.Word, record.Class, record.Pattern});
+  }
   return records;
 }
 
@@ -184,13 +185,20 @@ TEST_F(AppendWordRecordTest, StoredRecordsReadBackInEitherEncoding) {
             (std::vector<Record>{{std::string("zelený"_cp), Adjective, 1}, {std::string("zpívat"_cp), Verb, 0}}));
 }
 
-TEST_F(AppendWordRecordTest, CodePage852LineThatReadsAsUtf8IsStoredInUtf8) {
-  WriteFile("SLOVA/ď.txt", std::string("ďas,1,2\r\n"_cp));
-  ASSERT_TRUE(platform::IsNonAsciiUtf8("ďábel,1,1"_cp)) << "the fixture must show the clash";
-  ASSERT_TRUE(AppendWordRecord("ďábel"_cp, Noun, 1));
-  EXPECT_EQ(ReadFile("SLOVA/ď.txt"), std::string("ďas,1,2\r\n"_cp) + "ďábel,1,1\r\n");
-  EXPECT_EQ(ReadRecords("SLOVA/ď.txt"),
-            (std::vector<Record>{{std::string("ďas"_cp), Noun, 2}, {std::string("ďábel"_cp), Noun, 1}}));
+// Code page 852 lines whose bytes also form valid UTF-8 (věž is 76 D8 A7,
+// D8 A7 being an Arabic letter in UTF-8): a file of nothing else stays a code
+// page 852 file, for reading and for the next record alike.
+TEST_F(AppendWordRecordTest, CodePage852LinesThatAreValidUtf8KeepTheirRecords) {
+  const std::string words = std::string("ďábel,4,0\r\ntěžk,3,1\r\nběžec,1,0\r\n"_cp);
+  ASSERT_TRUE(platform::IsNonAsciiUtf8(words)) << "the fixture must show the clash";
+  WriteFile("SLOVA/v.txt", words);
+  ASSERT_TRUE(AppendWordRecord("věž"_cp, Noun, 8));
+  EXPECT_EQ(ReadFile("SLOVA/v.txt"), words + "v\xD8\xA7,1,8\r\n");
+  EXPECT_EQ(ReadRecords("SLOVA/v.txt"),
+            (std::vector<Record>{{std::string("ďábel"_cp), Uninflected, 0},
+                                 {std::string("těžk"_cp), Adjective, 1},
+                                 {std::string("běžec"_cp), Noun, 0},
+                                 {std::string("věž"_cp), Noun, 8}}));
 }
 
 using ReadDictionaryFile = TempDictionary;
@@ -210,7 +218,7 @@ TEST_F(ReadDictionaryFile, LineEndsEndMarkAndEncodings) {
       {"\x1a" "a,1,0", {}},
       {"čáp,1,2\r\n", {{std::string("čáp"_cp), 1, 2}}},               // UTF-8
       {std::string("čáp,1,2\r\n"_cp), {{std::string("čáp"_cp), 1, 2}}},  // code page 852
-      {"日本,1,0\r\nb,1,0", {{"b", 1, 0}}},                             // not in code page 852
+      {"日本,1,0\r\nb,1,0", {{"\xE6\x97\xA5\xE6\x9C\xAC", 1, 0}, {"b", 1, 0}}},  // not in code page 852: bytes
       {longWord + ",1,0\r\nb,1,0", {{longWord.substr(0, 255), 0, 0}, {"b", 1, 0}}},
   };
   for (const Case& c : cases) {

@@ -32,26 +32,29 @@ TEST(Cp852, Utf8ToCp852RefusesMalformedTextAndMissingCharacters) {
   }
 }
 
-TEST(Cp852, LineToCp852TakesEitherEncoding) {
+TEST(Cp852, LineIsUtf8OnlyWhenEveryCharacterItSpellsIsInTheCodePage) {
   struct Case {
     std::string line;
-    bool usable;
     std::string expected;
   };
   const Case cases[] = {
-      {"kocka,1,3", true, "kocka,1,3"},
-      {"kočka,1,3", true, "ko\x9Fka,1,3"},
-      {"ko\x9Fka,1,3", true, "ko\x9Fka,1,3"},  // already code page 852
-      {"\xD8\xE7", true, "\xD8\xE7"},          // not valid UTF-8, so taken as it is
-      {"naïve€,4", false, ""},                 // UTF-8, but € has no code
-      {"", true, ""},
+      {"kocka,1,3", "kocka,1,3"},
+      {"kočka,1,3", "ko\x9Fka,1,3"},
+      {"ko\x9Fka,1,3", "ko\x9Fka,1,3"},  // already code page 852
+      {"\xD8\xE7", "\xD8\xE7"},          // not valid UTF-8, so taken as it is
+      // Code page 852 that is also valid UTF-8, of characters the code page lacks.
+      {"v\xD8\xA7,1,8", "v\xD8\xA7,1,8"},                  // věž: D8 A7 is U+0627
+      {"\xD4\xA0" "bel,4,0", "\xD4\xA0" "bel,4,0"},        // ďábel
+      {"t\xD8\xA7k,3,1", "t\xD8\xA7k,3,1"},                // těžk
+      {"b\xD8\xA7" "ec,1,0", "b\xD8\xA7" "ec,1,0"},        // běžec
+      {"naïve€,4", "naïve€,4"},  // UTF-8 with a character the code page lacks: byte for byte
+      {"", ""},
   };
   for (const Case& c : cases) {
     std::string line = c.line;
-    EXPECT_EQ(LineToCp852(line), c.usable) << c.line;
-    if (c.usable) {
-      EXPECT_EQ(line, c.expected) << c.line;
-    }
+    LineToCp852(line);
+    EXPECT_EQ(line, c.expected) << c.line;
+    EXPECT_EQ(ReadsAsUtf8(c.line), line != c.line) << c.line;
   }
 }
 

@@ -47,7 +47,7 @@ TEST_F(DictionaryScanTest, ReadsEveryOrdinaryFileOfTheDictionaryInByteOrder) {
   WriteFile("SLOVA/a.txt", "sad,4,0\r\n\r\n \r\nhrad,4,0\r\nlom,4,0\r\n" + longWord + ",4,0\r\n");
   WriteFile("SLOVA/b.txt", "pád,4,0\n");                  // UTF-8
   WriteFile("SLOVA/c.txt", "\xFD\xA0" "d,4,0\r\n");       // code page 852: řád
-  WriteFile("SLOVA/bad.txt", "日ad,4,0\nmad,4,0\n");      // a line code page 852 cannot hold
+  WriteFile("SLOVA/bad.txt", "日ad,4,0\nmad,4,0\n");      // UTF-8 of a letter code page 852 lacks: bytes
   WriteFile("SLOVA/notes.md", "slova na -ad\nhad\n\n");   // no commas: class 0
   WriteFile("SLOVA/č.txt", "kad,4,0");
   WriteFile("SLOVA/vlastní-slova.txt", "vad,4,0\r\n");  // shown as its first 12 characters
@@ -61,7 +61,7 @@ TEST_F(DictionaryScanTest, ReadsEveryOrdinaryFileOfTheDictionaryInByteOrder) {
   };
   const std::string expected[] = {
       entry("sad", "a.txt"),  entry("hrad", "a.txt"), entry("aaaaaaaaaaaaaaa..", "a.txt"),
-      entry("pád", "b.txt"),  entry("mad", "bad.txt"), entry("řád", "c.txt"),
+      entry("pád", "b.txt"),  entry("ŠŚąad", "bad.txt"), entry("mad", "bad.txt"), entry("řád", "c.txt"),
       entry("vad", "vlastní-slov"), entry("kad", "č.txt"),
   };
   ASSERT_EQ(pages::PageLineCount, std::size(expected));

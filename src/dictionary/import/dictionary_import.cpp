@@ -76,13 +76,8 @@ std::vector<WordRecord> FitAll(const std::vector<std::string>& words, const Impo
   return records;
 }
 
-// A code page 852 line that happens to be valid UTF-8 (věčn: ě č are the
-// bytes D8 9F) would be decoded as UTF-8 by every reader of "SLOVA"; its
-// UTF-8 spelling is the one that reads back as the same record.
 std::string StoredLine(const WordRecord& record) {
-  std::string line = FormatWordRecord(record.Word, record.Class, record.Pattern);
-  if (platform::IsNonAsciiUtf8(line)) line = platform::Cp852ToUtf8(line);
-  return line + "\r\n";
+  return FormatWordRecord(record.Word, record.Class, record.Pattern) + "\r\n";
 }
 
 }  // namespace

@@ -145,13 +145,13 @@ TEST(ImporterTest, UnwritableOutputExitsWithOneAndNothingIsMade) {
 
 TEST(LayOutRecordsTest, SortsMergesAndKeepsEveryLineReadableAsItsRecord) {
   ImportSummary summary;
-  // ďábel in code page 852 (D4 A0 ...) is valid UTF-8 and would be read as such.
+  // ďábel in code page 852 (D4 A0 ...) is also valid UTF-8, of a character the code page lacks.
   const DictionaryFiles files = LayOutRecords(
       {{"hrad", Noun, 2}, {"hlas", Noun, 2}, {"hrad", Noun, 2}, {"hrad", Uninflected, 0}, {std::string("ďábel"_cp), Noun, 2}},
       summary);
   const DictionaryFiles expected = {
       {"h.txt", "hlas,1,2\r\nhrad,1,2\r\nhrad,4,0\r\n"},
-      {"ď.txt", "ďábel,1,2\r\n"},  // in UTF-8, as this source file
+      {"ď.txt", std::string("ďábel,1,2\r\n"_cp)},
   };
   EXPECT_EQ(files, expected);
   EXPECT_EQ(summary.Records, 4u);

@@ -27,8 +27,12 @@ class ShippedDictionaryTest : public ::testing::Test {
       std::string line;
       while (file.ReadLine(line)) {
         WordRecord record;
-        ASSERT_TRUE(platform::LineToCp852(line)) << name;
+        const std::string stored = line;
+        platform::LineToCp852(line);
         ASSERT_TRUE(ParseWordRecord(line, record)) << name;
+        // Every line is its record in code page 852, as the add-word dialog writes it.
+        ASSERT_EQ(stored, FormatWordRecord(record.Word, record.Class, record.Pattern))
+            << platform::Cp852ToUtf8(line);
         // Words that a user adds with F4 must land in the same files.
         ASSERT_EQ(DictionaryFileName(record.Word), std::string(kDictionaryDirectory) + "/" + name)
             << platform::Cp852ToUtf8(line);
