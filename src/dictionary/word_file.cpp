@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "console/console.hpp"
@@ -39,7 +40,7 @@ bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_
   const std::string name = DictionaryFileName(word);
   if (name.empty()) return false;
   std::string line = FormatWordRecord(word, wordClass, pattern);
-  std::size_t length = 0;
+  std::optional<std::uint64_t> endMark;
   bool inUtf8 = false, unterminated = false;
   if (platform::PathExists(name)) {
     auto content = platform::ReadWholeFile(name);
@@ -47,24 +48,26 @@ bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_
     const std::size_t tail = content->size() - std::min(content->size(), kEndMarkSearch);
     const std::size_t mark = content->find(kEndOfFile, tail);
     if (mark != std::string::npos) {
-      if (!platform::TruncateFile(name, mark)) return false;
+      endMark = mark;
       content->resize(mark);
     }
+    std::string_view lines = *content;
+    const bool byteOrderMark = lines.starts_with(platform::kByteOrderMark);
+    if (byteOrderMark) lines.remove_prefix(platform::kByteOrderMark.size());
     // A file keeps one encoding: users' editors write UTF-8, the program
-    // code page 852. The file is UTF-8 when its lines are read as UTF-8.
-    inUtf8 = platform::ReadsAsUtf8(*content);
-    length = content->size();
+    // code page 852. The file is UTF-8 when its lines are read as UTF-8, or,
+    // holding no letter beyond ASCII yet, when it starts with the mark.
+    const bool beyondAscii =
+        std::any_of(lines.begin(), lines.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+    inUtf8 = beyondAscii ? platform::ReadsAsUtf8(lines) : byteOrderMark;
     // An editor may leave the last line without its line end; the new
     // record must not run into it.
-    unterminated = !content->empty() && content->back() != '\r' && content->back() != '\n';
+    unterminated = !lines.empty() && lines.back() != '\r' && lines.back() != '\n';
   }
   if (inUtf8) line = platform::Cp852ToUtf8(line);
   if (unterminated) line.insert(0, "\r\n");
   line += "\r\n";
-  if (platform::AppendToFile(name, line)) return true;
-  // A part of the line left behind would run into the next record stored.
-  platform::TruncateFile(name, length);
-  return false;
+  return platform::AppendToFile(name, line, endMark);
 }
 
 }  // namespace dictionary

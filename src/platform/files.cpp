@@ -27,6 +27,27 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return true;
+}
+
+bool ReadAllAt(int fd, std::string& bytes, off_t offset) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 std::string DirectoryOf(const std::string& path) {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
@@ -48,6 +69,7 @@ bool TextFileReader::Open(const std::string& path) {
   buffer_.resize(kBufferSize);
   begin_ = end_ = 0;
   ended_ = false;
+  atStart_ = true;
   return true;
 }
 
@@ -59,9 +81,8 @@ void TextFileReader::Close() {
 }
 
 bool TextFileReader::Fill() {
-  if (ended_) return false;
-  begin_ = 0;
-  for (;;) {
+  while (!ended_) {
+    begin_ = 0;
     ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -70,8 +91,13 @@ bool TextFileReader::Fill() {
       return false;
     }
     end_ = static_cast<std::size_t>(n);
-    return true;
+    if (atStart_) {
+      atStart_ = false;
+      if (std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark)) begin_ = kByteOrderMark.size();
+    }
+    if (begin_ < end_) return true;
   }
+  return false;
 }
 
 bool TextFileReader::AtEnd() {
@@ -189,11 +215,36 @@ bool TruncateFile(const std::string& path, std::uint64_t length) {
   return ::truncate(path.c_str(), static_cast<off_t>(length)) == 0;
 }
 
-bool AppendToFile(const std::string& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+bool AppendToFile(const std::string& path, const std::string& bytes, std::optional<std::uint64_t> from) {
+  const int access = from ? O_RDWR : O_WRONLY;
+  bool created = false;
+  int fd = ::open(path.c_str(), access | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    created = fd >= 0;
+  }
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  return (::close(fd) == 0) && ok;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  const off_t size = st.st_size;
+  const off_t start = from ? std::min<off_t>(static_cast<off_t>(*from), size) : size;
+  const off_t end = start + static_cast<off_t>(bytes.size());
+  // The bytes that give way, kept to be put back when the new ones do not fit.
+  std::string replaced(static_cast<std::size_t>(size - start), '\0');
+  bool ok = ReadAllAt(fd, replaced, start);
+  ok = ok && WriteAllAt(fd, bytes, start) && (end >= size || ::ftruncate(fd, end) == 0) && ::fsync(fd) == 0;
+  if (!ok && !created) {
+    // Cutting back needs no space, and the bytes put back stood there before.
+    ::ftruncate(fd, size);
+    WriteAllAt(fd, replaced, start);
+    ::fsync(fd);
+  }
+  ok = (::close(fd) == 0) && ok;
+  if (!ok && created) ::unlink(path.c_str());
+  return ok;
 }
 
 }  // namespace platform

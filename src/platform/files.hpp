@@ -6,15 +6,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
 inline constexpr std::size_t kMaxLineLength = 255;
+// What some editors put at the start of a UTF-8 file; it is no text.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Reads a text file line by line. A line ends at byte 13, byte 10 or the
 // pair 13 10; byte 26 ends the file; a line is cut at 255 characters and
-// the rest of it skipped. One buffer, so memory does not grow with the file.
+// the rest of it skipped; a UTF-8 byte-order mark at the start of the file
+// is no part of its first line. One buffer, so memory does not grow with
+// the file.
 class TextFileReader {
  public:
   TextFileReader() = default;
@@ -33,6 +38,7 @@ class TextFileReader {
   bool Fill();
   int fd_ = -1;
   bool ended_ = false;
+  bool atStart_ = false;
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
 };
@@ -59,8 +65,12 @@ bool ReplaceFile(const std::string& path, const std::string& content);
 bool CopyFile(const std::string& from, const std::string& to);
 bool TruncateFile(const std::string& path, std::uint64_t length);
 
-// Appends bytes at the end of a file, creating it when missing; false
-// when the file cannot be opened or the bytes are not all stored.
-bool AppendToFile(const std::string& path, const std::string& bytes);
+// Appends bytes at the end of a file, creating it when missing. With
+// `from`, the bytes from that offset on (an end mark near the end) give way
+// to the new ones. False when the file cannot be opened or the bytes are
+// not all stored (a full disk); the file, or its absence, is then exactly
+// as it was.
+bool AppendToFile(const std::string& path, const std::string& bytes,
+                  std::optional<std::uint64_t> from = std::nullopt);
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <csignal>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,9 @@ TEST_F(AppendWordRecordTest, KeepsTheEncodingOfAnExistingFile) {
       {std::string("čáp,1,2\r\n"_cp), std::string("čert,1,0\r\n"_cp)},  // code page 852
       {"cep,1,2\r\n", std::string("čert,1,0\r\n"_cp)},           // ASCII only: code page 852
       {"", std::string("čert,1,0\r\n"_cp)},
+      {"\xEF\xBB\xBF" "čáp,1,2\r\n", "čert,1,0\r\n"},  // UTF-8 with a byte-order mark
+      {"\xEF\xBB\xBF" "cep,1,2\r\n", "čert,1,0\r\n"},  // the mark alone says UTF-8
+      {"\xEF\xBB\xBF", "čert,1,0\r\n"},
   };
   for (const Case& c : cases) {
     WriteFile("SLOVA/č.txt", c.before);
@@ -144,19 +149,60 @@ TEST_F(AppendWordRecordTest, FailsWhenTheFileCannotBeOpened) {
   EXPECT_FALSE(AppendWordRecord("kost", Noun, 0));
 }
 
-TEST_F(AppendWordRecordTest, FailureWhileWritingIsReportedAndLeavesNoPartialLine) {
-  WriteFile("SLOVA/k.txt", "kos,1,0\r\n");
-  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit oldLimit;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-  rlimit small = oldLimit;
-  small.rlim_cur = 12;  // room for two more bytes only
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool stored = AppendWordRecord("kost", Noun, 0);
-  ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-  std::signal(SIGXFSZ, oldSignal);
-  EXPECT_FALSE(stored);
-  EXPECT_EQ(ReadFile("SLOVA/k.txt"), "kos,1,0\r\n");
+// A disk that fills up: writes past the file size limit fail (with SIGXFSZ ignored).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : oldSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &old_), 0);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int);
+};
+
+std::map<std::string, std::string> DictionaryTree() {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : std::filesystem::directory_iterator(kDictionaryDirectory))
+    tree[entry.path().string()] = platform::ReadWholeFile(entry.path().string()).value_or("<unreadable>");
+  return tree;
+}
+
+TEST_F(AppendWordRecordTest, FailureWhileWritingLeavesEveryFileAsItWas) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // nothing: no such file yet
+    rlim_t limit;
+  };
+  const Case cases[] = {
+      {"room for two more bytes", "ab,1,0\r\n", 10},
+      {"end mark kept", "ab,1,0\r\n\x1a", 10},
+      {"what follows the end mark kept", "ab,1,0\r\n\x1a" "old", 12},
+      {"unterminated last line", "ab,1,0", 8},
+      {"no new file on a full disk", std::nullopt, 0},
+      {"no new file when the line does not fit", std::nullopt, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("SLOVA/a.txt");
+    WriteFile("SLOVA/b.txt", "bez,4,0\r\n");
+    if (c.before) WriteFile("SLOVA/a.txt", *c.before);
+    const auto before = DictionaryTree();
+    bool stored;
+    {
+      FileSizeLimit limit(c.limit);
+      stored = AppendWordRecord("ac", Verb, 0);
+    }
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(DictionaryTree(), before);
+  }
 }
 
 TEST_F(AppendWordRecordTest, FailsInAnUnwritableDirectory) {
@@ -218,6 +264,7 @@ TEST_F(ReadDictionaryFile, LineEndsEndMarkAndEncodings) {
       {"\x1a" "a,1,0", {}},
       {"čáp,1,2\r\n", {{std::string("čáp"_cp), 1, 2}}},               // UTF-8
       {std::string("čáp,1,2\r\n"_cp), {{std::string("čáp"_cp), 1, 2}}},  // code page 852
+      {"\xEF\xBB\xBF" "žába,1,6\r\nb,1,0", {{std::string("žába"_cp), 1, 6}, {"b", 1, 0}}},
       {"日本,1,0\r\nb,1,0", {{"\xE6\x97\xA5\xE6\x9C\xAC", 1, 0}, {"b", 1, 0}}},  // not in code page 852: bytes
       {longWord + ",1,0\r\nb,1,0", {{longWord.substr(0, 255), 0, 0}, {"b", 1, 0}}},
   };

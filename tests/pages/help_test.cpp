@@ -74,6 +74,7 @@ TEST_F(HelpTest, FindsTheSectionOfTheContextAndReadsItToItsEnd) {
       {"empty lines are one space", "[2]\n\na\n\n[END]\n", 2, Lines{" ", "a", " "}},
       {"line of UTF-8 decoded", "[2]\nNápověda: žluťoučký kůň\n[END]\n", 2,
        Lines{"Nápověda: žluťoučký kůň"}},
+      {"byte-order mark before the header", "\xEF\xBB\xBF[2]\nžluť\n[END]\n", 2, Lines{"žluť"}},
       {"code page 852 that is also valid UTF-8 kept", "[2]\nv\xD8\xA7 b\xD8\xA7" "ec\n[END]\n", 2,
        Lines{"věž běžec"}},
   };

@@ -72,6 +72,13 @@ TEST_F(FilesTest, TextFileReaderFollowsTheDosLineRules) {
       {x255 + "\n", {x255}},
       {fill + "\r\nb", {std::string(255, 'y'), "b"}},
       {fill + "\x1A" "b", {std::string(255, 'y')}},
+      // A byte-order mark counts only at the very start, and takes no room of the line.
+      {"\xEF\xBB\xBF" "abc\r\nd", {"abc", "d"}},
+      {"\xEF\xBB\xBF" + x255 + "z", {x255}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF\x1A" "a", {}},
+      {"\xEF\xBB" "abc", {"\xEF\xBB" "abc"}},
+      {"a\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
   };
   for (const Case& c : cases) {
     const std::string path = Write("text", c.content);
