@@ -75,6 +75,13 @@ std::string Cp852ToUtf8(std::string_view cp852) {
   return out;
 }
 
+std::string Cp852ToScreenUtf8(std::string_view cp852) {
+  std::string out;
+  out.reserve(cp852.size() * 2);
+  for (char ch : cp852) AppendUtf8(out, Cp852Glyph(static_cast<unsigned char>(ch)));
+  return out;
+}
+
 bool IsNonAsciiUtf8(std::string_view bytes) {
   bool nonAscii = false;
   std::size_t pos = 0;

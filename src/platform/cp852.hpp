@@ -76,6 +76,10 @@ constexpr std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t&
 // character that the code page lacks.
 std::optional<std::string> Utf8ToCp852(std::string_view utf8);
 std::string Cp852ToUtf8(std::string_view cp852);
+// As the text screen shows the bytes: a control code (0..31, 127) becomes
+// its picture, so the result holds no byte below 32 nor 127 and is safe
+// to print on any terminal.
+std::string Cp852ToScreenUtf8(std::string_view cp852);
 void AppendUtf8(std::string& out, char32_t c);
 
 // A line of a text file that users may have written in either encoding.

@@ -21,12 +21,13 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] WORD\n"
+    "usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--] WORD\n"
     "  --dir DIR      directory holding SLOVA and verse.cfg (default: the current one)\n"
     "  --letters N    how many final letters must agree, 1-30 (default 1)\n"
     "  --off NAMES    options to turn off: nouns adjectives verbs masculine feminine\n"
     "                 neuter singular plural case1..case7 adj0..adj3 noun0..noun13\n"
     "                 changeendings uninflected\n"
+    "  --             ends the options: what follows is the WORD, even if it begins with -\n"
     "  WORD           the word to rhyme with, at most 36 characters\n";
 
 struct Request {
@@ -92,27 +93,36 @@ bool ParseWord(const std::string& utf8, std::string& word, std::string& error) {
 
 Parsed ParseArguments(const std::vector<std::string>& args, Request& request, std::string& error) {
   bool haveWord = false;
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue = arg == "--dir" || arg == "--letters" || arg == "--off";
+    if (arg == "--" && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    // After "--" every argument is the word, even one that starts with "-".
+    const bool option = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    const bool takesValue = option && (arg == "--dir" || arg == "--letters" || arg == "--off");
     if (takesValue && i + 1 == args.size()) {
       error = "option " + arg + " needs a value";
       return Parsed::Error;
     }
     bool ok = true;
-    if (arg == "--help") return Parsed::Help;
+    if (!option) {
+      if (haveWord) {
+        error = "more than one WORD: '" + arg + "'";
+        ok = false;
+      } else {
+        ok = ParseWord(arg, request.state.TypedWord, error);
+        haveWord = true;
+      }
+    } else if (arg == "--help") return Parsed::Help;
     else if (arg == "--dir") request.directory = args[++i];
     else if (arg == "--letters") ok = ParseLetterCount(args[++i], request.state.LetterCount, error);
     else if (arg == "--off") ok = TurnOff(request.state.Options, args[++i], error);
-    else if (arg.size() > 1 && arg[0] == '-') {
+    else {
       error = "unknown option " + arg;
       ok = false;
-    } else if (haveWord) {
-      error = "more than one WORD: '" + arg + "'";
-      ok = false;
-    } else {
-      ok = ParseWord(arg, request.state.TypedWord, error);
-      haveWord = true;
     }
     if (!ok) return Parsed::Error;
   }
@@ -139,7 +149,9 @@ void PrintPage() {
       text += ch == 0 ? ' ' : static_cast<char>(ch);
     }
     text.erase(text.find_last_not_of(' ') + 1);
-    std::cout << platform::Cp852ToUtf8(text) << '\n';
+    // Dictionary words and file names may hold control bytes; they show
+    // as on the text screen, never as terminal commands.
+    std::cout << platform::Cp852ToScreenUtf8(text) << '\n';
   }
 }
 

@@ -70,5 +70,14 @@ TEST(Cp852, GlyphsShowTheHardwareFontPictures) {
   for (const Case& c : cases) EXPECT_EQ(Cp852Glyph(c.byte), c.glyph) << int(c.byte);
 }
 
+TEST(Cp852, ScreenTextHoldsNoControlByte) {
+  EXPECT_EQ(Cp852ToScreenUtf8("\x1b[2J k\x9f\x07\x7f\x0a"), "←[2J kč•⌂◙");
+  std::string every;
+  for (int byte = 0; byte < 256; ++byte) every += static_cast<char>(byte);
+  const std::string shown = Cp852ToScreenUtf8(every);
+  for (unsigned char ch : shown) EXPECT_TRUE(ch >= 32 && ch != 127) << int(ch);
+  EXPECT_EQ(Cp852ToScreenUtf8("Žluťoučký kůň"_cp), Cp852ToUtf8("Žluťoučký kůň"_cp));
+}
+
 }  // namespace
 }  // namespace platform

@@ -98,6 +98,10 @@ TEST_F(FindCommandTest, CommandLineErrorsNameTheProblemAndExitWith2) {
       {{"kůň日"}, "code page 852 lacks"},
       {{"\xFF"}, "code page 852 lacks"},
       {{"a", "b"}, "more than one WORD"},
+      {{"--", "a", "b"}, "more than one WORD: 'b'"},
+      {{"a", "--", "-b"}, "more than one WORD: '-b'"},
+      {{"--", "--", "a"}, "more than one WORD"},
+      {{"--"}, "WORD is missing"},
       {{"--dir", "does-not-exist", "x"}, "cannot enter directory does-not-exist"},
   };
   for (const ErrorCase& c : cases) {
@@ -122,7 +126,7 @@ TEST_F(FindCommandTest, LimitsOfTheArgumentsAreAcceptedAndHelpPrintsUsage) {
   }
   const FindResult help = RunFind({"--dir", "does-not-exist", "--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(help.out.starts_with("usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] WORD\n"));
+  EXPECT_TRUE(help.out.starts_with("usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--] WORD\n"));
 }
 
 TEST_F(FindCommandTest, PrintsThePageAndChangesNoFile) {
@@ -163,6 +167,38 @@ TEST_F(FindCommandTest, PrintsThePageAndChangesNoFile) {
   EXPECT_EQ(run.out, "");
   EXPECT_FALSE(std::filesystem::exists("SLOVA"));
   EXPECT_FALSE(std::filesystem::exists("verse.cfg"));
+}
+
+TEST_F(FindCommandTest, DoubleDashEndsTheOptions) {
+  WriteFile("SLOVA/a.txt", "-ová,4,0\r\n--letters,4,0\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* found;
+  } cases[] = {
+      {{"--", "-ová"}, "(-OVA)"},
+      {{"--letters", "4", "--", "-ová"}, "(-OVA)"},
+      {{"--", "--letters"}, "(--LETTERS)"},
+      {{"-"}, "()"},  // a lone "-" is a word even before "--"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.found);
+    const FindResult run = RunFind(c.args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(c.found), std::string::npos) << run.out;
+  }
+}
+
+TEST_F(FindCommandTest, ControlBytesOfWordsAndFileNamesReachTheTerminalAsPictures) {
+  // A word that would clear the screen, a file name that would set the
+  // terminal's title, and a word with bytes 1, 9 (tab) and 127.
+  WriteFile("SLOVA/t\x1b]0;owned\x07.txt", "\x1b[2Jx,4,0\r\n\x01\t\x7fx,4,0\r\n");
+  const FindResult run = RunFind({"x"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (unsigned char ch : run.out) EXPECT_TRUE((ch >= 32 && ch != 127) || ch == '\n') << int(ch);
+  EXPECT_NE(run.out.find("←[2Jx"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"t←]0;owned•"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("☺○⌂x"), std::string::npos) << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2);
 }
 
 struct OffCase {
