@@ -1,0 +1,58 @@
+#include "dictionary/common_words.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/cp852.hpp"
+#include "platform/files.hpp"
+
+namespace dictionary {
+namespace {
+
+TEST(CommonWordsTest, RankIsTheLineOfTheWordInLowerCase) {
+  // Blank and unusable lines still count as lines; a repeated word keeps
+  // its first rank; CR LF and a missing last line end are read alike.
+  const CommonWords list = CommonWords::Parse("být\r\nje\n\nkůň日\nje\nŽena\nPES");
+  struct Case {
+    std::string_view word;
+    std::uint32_t rank;
+  } cases[] = {
+      {"být"_cp, 1}, {"je", 2}, {"JE", 2}, {"žena"_cp, 6}, {"ŽENA"_cp, 6}, {"pes", 7},
+      {"byt", 8}, {"", 8}, {"kůň"_cp, 8},
+  };
+  for (const Case& c : cases) EXPECT_EQ(list.Rank(c.word), c.rank) << platform::Cp852ToUtf8(c.word);
+  EXPECT_EQ(list.Unlisted(), 8u);
+  EXPECT_EQ(list.size(), 4u);
+  EXPECT_EQ(CommonWords().Rank("je"), 1u);
+}
+
+TEST(CommonWordsTest, AFileThatCannotBeReadLeavesTheListAsItWas) {
+  CommonWords list = CommonWords::Parse("je\n");
+  EXPECT_FALSE(CommonWords::Load("/nonexistent/common-words.txt", list));
+  EXPECT_EQ(list.Rank("je"), 1u);
+}
+
+// The shipped list as the rebuild script leaves it.
+TEST(CommonWordsTest, ShippedListHoldsCzechWordsWithoutTheCopiesTypedWithoutDiacritics) {
+  const std::optional<std::string> text =
+      platform::ReadWholeFile(std::string(RYMBAR_SOURCE_DIR "/data/") + kCommonWordsFile);
+  ASSERT_TRUE(text);
+  const CommonWords list = CommonWords::Parse(*text);
+  EXPECT_GT(list.size(), 20000u);
+  EXPECT_EQ(list.Unlisted(), list.size() + 1) << "every line one distinct word";
+  for (std::string_view word : {"to", "se", "je", "že"})
+    EXPECT_LE(list.Rank(platform::Utf8ToCp852(word).value()), 4u) << word;
+  // Copies go; plain spellings that are words of their own stay.
+  for (std::string_view copy : {"neni", "uz", "kdyz", "dobre"})
+    EXPECT_EQ(list.Rank(copy), list.Unlisted()) << copy;
+  for (std::string_view word : {"není", "už", "být", "byt", "domů", "domu"})
+    EXPECT_LT(list.Rank(platform::Utf8ToCp852(word).value()), list.Unlisted()) << word;
+  std::set<char> letters;
+  for (char ch : *text) letters.insert(ch);
+  for (char ch : {' ', '.', '-', '\r', '0'}) EXPECT_EQ(letters.count(ch), 0u) << ch;
+}
+
+}  // namespace
+}  // namespace dictionary
