@@ -14,7 +14,7 @@
 namespace {
 
 void LoadShippedTables() {
-  auto tables = platform::ReadWholeFile("verse.cfg");
+  auto tables = platform::ReadWholeFile("verse.cfg", grammar::kGrammarSize);
   if (tables && tables->size() == grammar::kGrammarSize)
     std::copy(tables->begin(), tables->end(), grammar::GrammarTables.begin());
 }

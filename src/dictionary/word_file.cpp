@@ -14,6 +14,9 @@ namespace {
 constexpr char kEndOfFile = 26;
 // Only the tail is searched for an end mark: that is where an editor puts it.
 constexpr std::size_t kEndMarkSearch = 128;
+// The file is read whole before a record is added; one far larger than any
+// dictionary file is refused rather than taken into memory.
+constexpr std::size_t kMaxWordFile = std::size_t{64} << 20;
 
 // A name beginning with "." would be a hidden file, which the search skips.
 bool CanStartFileName(unsigned char first) {
@@ -43,8 +46,8 @@ bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_
   std::optional<std::uint64_t> endMark;
   bool inUtf8 = false, unterminated = false;
   if (platform::PathExists(name)) {
-    auto content = platform::ReadWholeFile(name);
-    if (!content) return false;
+    auto content = platform::ReadWholeFile(name, kMaxWordFile);
+    if (!content || content->size() > kMaxWordFile) return false;
     const std::size_t tail = content->size() - std::min(content->size(), kEndMarkSearch);
     const std::size_t mark = content->find(kEndOfFile, tail);
     if (mark != std::string::npos) {

@@ -47,7 +47,7 @@ bool AdjectiveCell(int pattern, int grammaticalCase, int genderNumber, CellRef& 
 CellRef VerbCell(int gender, bool plural) { return {VerbTable, plural ? 1 : 0, gender}; }
 
 void LoadGrammar() {
-  auto content = platform::ReadWholeFile(kGrammarFile);
+  auto content = platform::ReadWholeFile(kGrammarFile, kGrammarSize);
   if (!content) {
     // A file that is there but cannot be read cannot be kept aside, so it
     // is left alone; only a missing one is created.
@@ -57,7 +57,7 @@ void LoadGrammar() {
   if (content->size() != kGrammarSize) {
     // Not a table file, but perhaps the user's only copy of the tables:
     // it is replaced only once its content is safe beside it.
-    if (platform::ReplaceFile(kGrammarBackup, *content)) SaveGrammar();
+    if (platform::CopyFile(kGrammarFile, kGrammarBackup)) SaveGrammar();
     return;
   }
   std::copy(content->begin(), content->end(), GrammarTables.begin());

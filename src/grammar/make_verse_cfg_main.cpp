@@ -12,9 +12,11 @@ int main(int argc, char** argv) {
     std::cerr << "usage: rymbar-make-verse-cfg ENDINGS.TXT VERSE.CFG\n";
     return 2;
   }
-  auto text = platform::ReadWholeFile(argv[1]);
-  if (!text) {
-    std::cerr << argv[1] << ": cannot be read\n";
+  // The text form of 2220 bytes of tables is a few kilobytes.
+  constexpr std::size_t kMaxEndingsText = 1 << 20;
+  auto text = platform::ReadWholeFile(argv[1], kMaxEndingsText);
+  if (!text || text->size() > kMaxEndingsText) {
+    std::cerr << argv[1] << ": cannot be read as a text of at most 1 MiB\n";
     return 1;
   }
   grammar::GrammarBlock block;

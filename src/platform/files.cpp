@@ -53,19 +53,68 @@ std::string DirectoryOf(const std::string& path) {
   return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
+// Every file the program reads or appends to is opened here. The open
+// itself must not wait: a FIFO would wait for its other end, so it is
+// made non-blocking, and only a regular file is taken (a FIFO, a device
+// such as /dev/zero or a directory is a file that cannot be used). The
+// descriptor blocks again for the reads and writes that follow.
+int OpenRegularFile(const std::string& path, int flags, struct stat& st) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  const int status = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+      ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+// Reads up to limit bytes; false on a read error.
+bool ReadUpTo(int fd, std::string& content, std::size_t limit) {
+  char chunk[1 << 14];
+  while (content.size() < limit) {
+    ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, limit - content.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    content.append(chunk, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Writes a new file through a temporary file beside path and a rename,
+// so a failed write leaves the old file as it was.
+template <typename Write>
+bool ReplaceFileWith(const std::string& path, Write write) {
+  // A read-only file stays as it is: a rename would get round its mode.
+  mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return false;
+    mode = st.st_mode & 07777;
+  }
+  std::string temp = DirectoryOf(path) + ".rymbar-XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = write(fd) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::chmod(temp.c_str(), mode) == 0;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
 }  // namespace
 
 TextFileReader::~TextFileReader() { Close(); }
 
 bool TextFileReader::Open(const std::string& path) {
   Close();
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return false;
   struct stat st;
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    Close();
-    return false;
-  }
+  fd_ = OpenRegularFile(path, O_RDONLY, st);
+  if (fd_ < 0) return false;
   buffer_.resize(kBufferSize);
   begin_ = end_ = 0;
   ended_ = false;
@@ -162,22 +211,19 @@ std::vector<std::string> ListOrdinaryFiles(const std::string& directory) {
   return names;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize) {
+  struct stat st;
+  int fd = OpenRegularFile(path, O_RDONLY, st);
   if (fd < 0) return std::nullopt;
+  // The size is known before the first byte is read; one byte more than
+  // expected tells a file that is larger, or that grows while it is read.
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  const std::size_t limit = std::min(size, maxSize) + 1;
   std::string content;
-  char chunk[1 << 14];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    content.append(chunk, static_cast<std::size_t>(n));
-  }
+  content.reserve(limit);
+  const bool ok = ReadUpTo(fd, content, limit);
   ::close(fd);
+  if (!ok) return std::nullopt;
   return content;
 }
 
@@ -188,47 +234,45 @@ std::optional<std::uint64_t> FileSize(const std::string& path) {
 }
 
 bool ReplaceFile(const std::string& path, const std::string& content) {
-  // A read-only file stays as it is: a rename would get round its mode.
-  mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return false;
-    mode = st.st_mode & 07777;
-  }
-  std::string temp = DirectoryOf(path) + ".rymbar-XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, content.data(), content.size()) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::chmod(temp.c_str(), mode) == 0;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return ReplaceFileWith(path, [&](int fd) { return WriteAll(fd, content.data(), content.size()); });
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
-  auto content = ReadWholeFile(from);
-  return content && ReplaceFile(to, *content);
+  struct stat st;
+  int in = OpenRegularFile(from, O_RDONLY, st);
+  if (in < 0) return false;
+  // Copied through a buffer, so a file of any size takes no more memory.
+  const bool ok = ReplaceFileWith(to, [&](int out) {
+    std::string chunk;
+    for (;;) {
+      chunk.clear();
+      if (!ReadUpTo(in, chunk, kBufferSize)) return false;
+      if (chunk.empty()) return true;
+      if (!WriteAll(out, chunk.data(), chunk.size())) return false;
+    }
+  });
+  ::close(in);
+  return ok;
 }
 
 bool TruncateFile(const std::string& path, std::uint64_t length) {
-  return ::truncate(path.c_str(), static_cast<off_t>(length)) == 0;
+  struct stat st;
+  int fd = OpenRegularFile(path, O_WRONLY, st);
+  if (fd < 0) return false;
+  bool ok = ::ftruncate(fd, static_cast<off_t>(length)) == 0;
+  return (::close(fd) == 0) && ok;
 }
 
 bool AppendToFile(const std::string& path, const std::string& bytes, std::optional<std::uint64_t> from) {
   const int access = from ? O_RDWR : O_WRONLY;
   bool created = false;
-  int fd = ::open(path.c_str(), access | O_CLOEXEC);
+  struct stat st;
+  int fd = OpenRegularFile(path, access, st);
   if (fd < 0 && errno == ENOENT) {
-    fd = ::open(path.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = OpenRegularFile(path, access | O_CREAT | O_EXCL, st);
     created = fd >= 0;
   }
   if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
   const off_t size = st.st_size;
   const off_t start = from ? std::min<off_t>(static_cast<off_t>(*from), size) : size;
   const off_t end = start + static_cast<off_t>(bytes.size());

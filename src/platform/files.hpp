@@ -54,22 +54,26 @@ bool MakeDirectory(const std::string& path);
 // name does not begin with "."; names in byte order.
 std::vector<std::string> ListOrdinaryFiles(const std::string& directory);
 
-// The whole content of a file; nothing when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The content of a regular file, read after its size is known: at most
+// maxSize + 1 bytes, so a result longer than maxSize tells a file larger
+// than the caller can use. Nothing when it is not a regular file (a FIFO,
+// a device, a directory) or cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxSize);
 std::optional<std::uint64_t> FileSize(const std::string& path);
 
 // Writes a file through a temporary file beside it and a rename, so a
 // failed write leaves the old file as it was. False on any failure.
 bool ReplaceFile(const std::string& path, const std::string& content);
 
+// Copies a regular file of any size as ReplaceFile writes one.
 bool CopyFile(const std::string& from, const std::string& to);
 bool TruncateFile(const std::string& path, std::uint64_t length);
 
 // Appends bytes at the end of a file, creating it when missing. With
 // `from`, the bytes from that offset on (an end mark near the end) give way
-// to the new ones. False when the file cannot be opened or the bytes are
-// not all stored (a full disk); the file, or its absence, is then exactly
-// as it was.
+// to the new ones. False when the file is not a regular one, cannot be
+// opened or the bytes are not all stored (a full disk); the file, or its
+// absence, is then exactly as it was.
 bool AppendToFile(const std::string& path, const std::string& bytes,
                   std::optional<std::uint64_t> from = std::nullopt);
 

@@ -136,7 +136,7 @@ Parsed ParseArguments(const std::vector<std::string>& args, Request& request, st
 // As at start-up, a missing table file or one of the wrong size leaves
 // the tables empty; unlike start-up, the file is never rewritten.
 void ReadGrammarTables() {
-  std::optional<std::string> content = platform::ReadWholeFile("verse.cfg");
+  std::optional<std::string> content = platform::ReadWholeFile("verse.cfg", grammar::kGrammarSize);
   if (content && content->size() == grammar::kGrammarSize)
     std::copy(content->begin(), content->end(), grammar::GrammarTables.begin());
 }

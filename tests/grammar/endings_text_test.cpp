@@ -16,7 +16,7 @@ using namespace grammar;
 const std::string kSource = RYMBAR_SOURCE_DIR;
 
 std::string ReadOrFail(const std::string& path) {
-  auto bytes = platform::ReadWholeFile(path);
+  auto bytes = platform::ReadWholeFile(path, 1 << 20);
   EXPECT_TRUE(bytes) << path;
   return bytes.value_or("");
 }

@@ -193,11 +193,11 @@ TEST_F(GrammarEditorTest, EditFieldOnScreen) {
 TEST_F(GrammarEditorTest, LeavingAlwaysRewritesTheFile) {
   platform::ReplaceFile("verse.cfg", std::string(kGrammarSize, 'x'));
   Run({kEsc});
-  EXPECT_EQ(platform::ReadWholeFile("verse.cfg"), std::string(kGrammarSize, '\0'));
+  EXPECT_EQ(platform::ReadWholeFile("verse.cfg", kGrammarSize), std::string(kGrammarSize, '\0'));
 
   SetEndingCell(GrammarTables, VerbTable, 1, 2, "la");
   Run({kEsc});
-  auto saved = platform::ReadWholeFile("verse.cfg");
+  auto saved = platform::ReadWholeFile("verse.cfg", kGrammarSize);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->substr(CellOffset(VerbTable, 1, 2), 3), "\x02la");
 }

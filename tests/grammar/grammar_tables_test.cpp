@@ -32,7 +32,7 @@ void WriteBytes(const std::string& name, const std::string& bytes) {
 }
 
 std::string Bytes(const std::string& name) {
-  return platform::ReadWholeFile(name).value_or("<unreadable>");
+  return platform::ReadWholeFile(name, 1 << 20).value_or("<unreadable>");
 }
 
 std::set<std::string> Entries() {

@@ -96,6 +96,35 @@ TEST_F(FilesTest, TextFileReaderOpensOnlyRegularFiles) {
   EXPECT_FALSE(reader.ReadLine(line));
 }
 
+TEST_F(FilesTest, ReadWholeFileReadsAtMostOneByteBeyondTheLimit) {
+  struct Case {
+    std::size_t size, maxSize, read;
+  };
+  const Case cases[] = {{0, 10, 0}, {100, 2220, 100}, {2220, 2220, 2220}, {2221, 2220, 2221}, {100000, 2220, 2221}};
+  for (const Case& c : cases) {
+    std::string content(c.size, 'x');
+    for (std::size_t i = 0; i < content.size(); i += 7) content[i] = static_cast<char>(i);
+    const auto read = ReadWholeFile(Write("whole", content), c.maxSize);
+    ASSERT_TRUE(read) << c.size;
+    EXPECT_EQ(*read, content.substr(0, c.read)) << c.size;
+  }
+  EXPECT_FALSE(ReadWholeFile((dir_ / "missing").string(), 10));
+  EXPECT_FALSE(ReadWholeFile(dir_.string(), 10)) << "a directory";
+  EXPECT_FALSE(ReadWholeFile("/dev/zero", 10)) << "a device";
+}
+
+TEST_F(FilesTest, CopyFileCopiesAFileLargerThanItsBuffer) {
+  std::string content(300000, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31 / 7);
+  const std::string from = Write("from", content);
+  const std::string to = Write("to", "old");
+  ASSERT_TRUE(CopyFile(from, to));
+  EXPECT_EQ(ReadWholeFile(to, content.size()), content);
+  EXPECT_FALSE(CopyFile("/dev/zero", to));
+  EXPECT_FALSE(CopyFile(dir_.string(), to));
+  EXPECT_EQ(ReadWholeFile(to, content.size()), content) << "a failed copy keeps the old file";
+}
+
 TEST_F(FilesTest, ListOrdinaryFilesTakesRegularFilesAndLinksToThemInByteOrder) {
   Write("b.txt", "");
   Write("a.txt", "");

@@ -165,7 +165,7 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
     error = "cannot read the Hunspell affix file " + options.AffPath;
     return ImportResult::BadInput;
   }
-  const auto tableBytes = platform::ReadWholeFile(options.TablesPath);
+  const auto tableBytes = platform::ReadWholeFile(options.TablesPath, grammar::kGrammarSize);
   if (!tableBytes || tableBytes->size() != grammar::kGrammarSize) {
     error = "the ending tables " + options.TablesPath + " are not a readable file of 2220 bytes";
     return ImportResult::BadInput;

@@ -57,7 +57,7 @@ TEST_F(ShippedDictionaryTest, HoldsWellOverAHundredThousandRecordsOfAClass) {
 TEST_F(ShippedDictionaryTest, HunspellAcceptsNinetyFivePercentOfTheFormsOfASample) {
   if (!platform::PathExists(kHunspell + ".dic") || !platform::PathExists(kHunspell + ".aff"))
     GTEST_SKIP() << "the Czech Hunspell dictionary (hunspell-cs) is not installed";
-  const auto tableBytes = platform::ReadWholeFile(kShipped + "verse.cfg");
+  const auto tableBytes = platform::ReadWholeFile(kShipped + "verse.cfg", grammar::kGrammarSize);
   ASSERT_TRUE(tableBytes && tableBytes->size() == grammar::kGrammarSize);
   grammar::GrammarBlock tables{};
   std::copy(tableBytes->begin(), tableBytes->end(), tables.begin());
