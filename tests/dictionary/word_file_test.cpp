@@ -171,7 +171,7 @@ class FileSizeLimit {
 std::map<std::string, std::string> DictionaryTree() {
   std::map<std::string, std::string> tree;
   for (const auto& entry : std::filesystem::directory_iterator(kDictionaryDirectory))
-    tree[entry.path().string()] = platform::ReadWholeFile(entry.path().string()).value_or("<unreadable>");
+    tree[entry.path().string()] = platform::ReadWholeFile(entry.path().string(), 1 << 20).value_or("<unreadable>");
   return tree;
 }
 
