@@ -47,8 +47,10 @@ CommonWords CommonWords::Parse(std::string_view text) {
 }
 
 bool CommonWords::Load(const std::string& path, CommonWords& list) {
-  const std::optional<std::string> text = platform::ReadWholeFile(path);
-  if (!text) return false;
+  // The shipped list is a quarter of a megabyte; a file far larger is no such list.
+  constexpr std::size_t kMaxListSize = std::size_t{16} << 20;
+  const std::optional<std::string> text = platform::ReadWholeFile(path, kMaxListSize);
+  if (!text || text->size() > kMaxListSize) return false;
   list = Parse(*text);
   return true;
 }

@@ -37,7 +37,7 @@ TEST(CommonWordsTest, AFileThatCannotBeReadLeavesTheListAsItWas) {
 // The shipped list as the rebuild script leaves it.
 TEST(CommonWordsTest, ShippedListHoldsCzechWordsWithoutTheCopiesTypedWithoutDiacritics) {
   const std::optional<std::string> text =
-      platform::ReadWholeFile(std::string(RYMBAR_SOURCE_DIR "/data/") + kCommonWordsFile);
+      platform::ReadWholeFile(std::string(RYMBAR_SOURCE_DIR "/data/") + kCommonWordsFile, 1 << 24);
   ASSERT_TRUE(text);
   const CommonWords list = CommonWords::Parse(*text);
   EXPECT_GT(list.size(), 20000u);
