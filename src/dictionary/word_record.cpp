@@ -49,10 +49,10 @@ std::uint32_t FieldToNumber(std::string_view text) {
   return static_cast<std::uint32_t>(value);
 }
 
-bool ParseWordRecord(std::string_view line, WordRecord& record) {
+bool ParseWordFields(std::string_view line, WordFields& fields) {
   if (line.empty() || line == " ") return false;
   std::string_view rest = line;
-  record.Word.assign(NextField(rest));
+  fields.Word = NextField(rest);
   std::uint32_t wordClass = FieldToNumber(NextField(rest));
   std::uint32_t pattern = FieldToNumber(NextField(rest));
   if (wordClass > Uninflected) wordClass = Uninflected;
@@ -61,9 +61,18 @@ bool ParseWordRecord(std::string_view line, WordRecord& record) {
     wordClass = Uninflected;
     pattern = 0;
   }
-  record.Class = static_cast<std::uint8_t>(wordClass);
+  fields.Class = static_cast<std::uint8_t>(wordClass);
   // Verbs and uninflected words carry the pattern byte unused, as read.
-  record.Pattern = static_cast<std::uint8_t>(pattern);
+  fields.Pattern = static_cast<std::uint8_t>(pattern);
+  return true;
+}
+
+bool ParseWordRecord(std::string_view line, WordRecord& record) {
+  WordFields fields;
+  if (!ParseWordFields(line, fields)) return false;
+  record.Word.assign(fields.Word);
+  record.Class = fields.Class;
+  record.Pattern = fields.Pattern;
   return true;
 }
 

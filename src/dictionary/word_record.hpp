@@ -26,6 +26,14 @@ std::string_view NextField(std::string_view& rest);
 std::uint32_t FieldToNumber(std::string_view text);
 // False for a line that holds no record (empty, or exactly one space).
 bool ParseWordRecord(std::string_view line, WordRecord& record);
+// The same, with the word left in the line: for the scan, which copies
+// the word only of the records it matches.
+struct WordFields {
+  std::string_view Word;
+  std::uint8_t Class = ClassNone;
+  std::uint8_t Pattern = 0;
+};
+bool ParseWordFields(std::string_view line, WordFields& fields);
 
 // "SLOVA/" + first character (in UTF-8) + ".txt"; empty when the first
 // character cannot begin a name that the search reads ("/", ".", control codes).

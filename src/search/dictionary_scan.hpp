@@ -1,15 +1,37 @@
 #pragma once
 // The scan of a search run: every ordinary file of "SLOVA" in the current
 // directory, line by line, each record matched against the typed word,
-// the hits written onto the TextPage.
+// the hits handed to a sink (the TextPage for the dialog).
 
+#include <functional>
+#include <string_view>
+
+#include "search/hit_sink.hpp"
 #include "search/search_state.hpp"
 
 namespace search {
 
-// Clears the TextPage, matches every dictionary record until the page is
-// full, and sets PageLineCount and PageMaxColumn for the viewer. Reads
+// Fast: only the records that the StemTailFilter passes are matched.
+// Exact: every record is matched; for a search on a key other than the
+// rhyme key, and to hold the fast path to account.
+enum class ScanPath { Fast, Exact };
+
+struct ScanCounts {
+  std::size_t Records = 0;  // records read
+  std::size_t Matched = 0;  // records matched form by form
+};
+
+// Makes TypedKey, sets ResultLine to 0 and matches every dictionary
+// record, file after file in name order, until the sink is full.
+ScanCounts ScanDictionary(SearchState& state, HitSink& sink, ScanPath path = ScanPath::Fast);
+
+// The dialog's scan: clears the TextPage, writes the hits onto it until it
+// is full, and sets PageLineCount and PageMaxColumn for the viewer. Reads
 // TypedWord, Options and LetterCount; writes the run fields.
 void ScanDictionary(SearchState& state);
+
+// The key of every form that the options allow (stem key followed by the
+// ending's key), record by record in the order the search tries them.
+void ScanFormKeys(SearchState& state, const std::function<void(std::string_view key)>& visit);
 
 }  // namespace search

@@ -16,23 +16,29 @@
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
 #include "search/dictionary_scan.hpp"
+#include "search/page_output.hpp"
 #include "search/search_state.hpp"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--] WORD\n"
+    "usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--all] [--] WORD\n"
+    "       rymbar-find [--dir DIR] [--off NAME[,NAME...]] --dump-keys\n"
     "  --dir DIR      directory holding SLOVA and verse.cfg (default: the current one)\n"
     "  --letters N    how many final letters must agree, 1-30 (default 1)\n"
     "  --off NAMES    options to turn off: nouns adjectives verbs masculine feminine\n"
     "                 neuter singular plural case1..case7 adj0..adj3 noun0..noun13\n"
     "                 changeendings uninflected\n"
     "  --             ends the options: what follows is the WORD, even if it begins with -\n"
+    "  --all          every entry, not only the first 100 lines of the page\n"
+    "  --dump-keys    the rhyme key of every form the options allow, one a line\n"
     "  WORD           the word to rhyme with, at most 36 characters\n";
 
 struct Request {
   std::string directory = ".";
   search::SearchState state;
+  bool all = false;
+  bool dumpKeys = false;
 };
 
 enum class Parsed { Search, Help, Error };
@@ -91,6 +97,23 @@ bool ParseWord(const std::string& utf8, std::string& word, std::string& error) {
   return error.empty();
 }
 
+// The options after their names: a new option is one more row.
+struct OptionSpec {
+  std::string_view name;
+  bool takesValue;
+  bool (*apply)(Request& request, const std::string& value, std::string& error);
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--dir", true, [](Request& r, const std::string& v, std::string&) { r.directory = v; return true; }},
+    {"--letters", true,
+     [](Request& r, const std::string& v, std::string& e) { return ParseLetterCount(v, r.state.LetterCount, e); }},
+    {"--off", true,
+     [](Request& r, const std::string& v, std::string& e) { return TurnOff(r.state.Options, v, e); }},
+    {"--all", false, [](Request& r, const std::string&, std::string&) { return r.all = true; }},
+    {"--dump-keys", false, [](Request& r, const std::string&, std::string&) { return r.dumpKeys = true; }},
+};
+
 Parsed ParseArguments(const std::vector<std::string>& args, Request& request, std::string& error) {
   bool haveWord = false;
   bool optionsEnded = false;
@@ -101,14 +124,9 @@ Parsed ParseArguments(const std::vector<std::string>& args, Request& request, st
       continue;
     }
     // After "--" every argument is the word, even one that starts with "-".
-    const bool option = !optionsEnded && arg.size() > 1 && arg[0] == '-';
-    const bool takesValue = option && (arg == "--dir" || arg == "--letters" || arg == "--off");
-    if (takesValue && i + 1 == args.size()) {
-      error = "option " + arg + " needs a value";
-      return Parsed::Error;
-    }
+    const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
     bool ok = true;
-    if (!option) {
+    if (!isOption) {
       if (haveWord) {
         error = "more than one WORD: '" + arg + "'";
         ok = false;
@@ -116,17 +134,27 @@ Parsed ParseArguments(const std::vector<std::string>& args, Request& request, st
         ok = ParseWord(arg, request.state.TypedWord, error);
         haveWord = true;
       }
-    } else if (arg == "--help") return Parsed::Help;
-    else if (arg == "--dir") request.directory = args[++i];
-    else if (arg == "--letters") ok = ParseLetterCount(args[++i], request.state.LetterCount, error);
-    else if (arg == "--off") ok = TurnOff(request.state.Options, args[++i], error);
-    else {
+    } else if (arg == "--help") {
+      return Parsed::Help;
+    } else if (const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                                [&](const OptionSpec& spec) { return spec.name == arg; });
+               option != std::end(kOptions)) {
+      if (option->takesValue && i + 1 == args.size()) {
+        error = "option " + arg + " needs a value";
+        return Parsed::Error;
+      }
+      ok = option->apply(request, option->takesValue ? args[++i] : std::string(), error);
+    } else {
       error = "unknown option " + arg;
       ok = false;
     }
     if (!ok) return Parsed::Error;
   }
-  if (!haveWord) {
+  if (request.dumpKeys && haveWord) {
+    error = "--dump-keys takes no WORD";
+    return Parsed::Error;
+  }
+  if (!haveWord && !request.dumpKeys) {
     error = "WORD is missing";
     return Parsed::Error;
   }
@@ -141,17 +169,21 @@ void ReadGrammarTables() {
     std::copy(content->begin(), content->end(), grammar::GrammarTables.begin());
 }
 
-void PrintPage() {
-  for (int line = 0; line < pages::PageLineCount; ++line) {
-    std::string text;
-    for (int column = 0; column < pages::kPageColumns; ++column) {
-      const std::uint8_t ch = pages::PageChar(column, line);
-      text += ch == 0 ? ' ' : static_cast<char>(ch);
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    // Dictionary words and file names may hold control bytes; they show
-    // as on the text screen, never as terminal commands.
-    std::cout << platform::Cp852ToScreenUtf8(text) << '\n';
+// What the command prints: the page, every entry, or the form keys.
+void Run(Request& request, search::TextOutput& out) {
+  search::SearchState& state = request.state;
+  if (request.dumpKeys) {
+    search::ScanFormKeys(state, [&](std::string_view key) {
+      out.Put(key);
+      out.EndLine();
+    });
+  } else if (request.all) {
+    pages::ClearTextPage();
+    search::StreamingPageSink sink(out);
+    search::ScanDictionary(state, sink);
+  } else {
+    search::ScanDictionary(state);
+    search::WritePageLines(out, 0, pages::PageLineCount);
   }
 }
 
@@ -177,7 +209,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   ReadGrammarTables();
-  search::ScanDictionary(request.state);
-  PrintPage();
+  search::TextOutput out(stdout);
+  Run(request, out);
+  if (!out.Flush()) {
+    std::cerr << "rymbar-find: cannot write the output\n";
+    return 2;
+  }
   return 0;
 }

@@ -102,6 +102,7 @@ TEST_F(FindCommandTest, CommandLineErrorsNameTheProblemAndExitWith2) {
       {{"a", "--", "-b"}, "more than one WORD: '-b'"},
       {{"--", "--", "a"}, "more than one WORD"},
       {{"--"}, "WORD is missing"},
+      {{"--dump-keys", "x"}, "--dump-keys takes no WORD"},
       {{"--dir", "does-not-exist", "x"}, "cannot enter directory does-not-exist"},
   };
   for (const ErrorCase& c : cases) {
@@ -126,7 +127,7 @@ TEST_F(FindCommandTest, LimitsOfTheArgumentsAreAcceptedAndHelpPrintsUsage) {
   }
   const FindResult help = RunFind({"--dir", "does-not-exist", "--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(help.out.starts_with("usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--] WORD\n"));
+  EXPECT_TRUE(help.out.starts_with("usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--all] [--] WORD\n"));
 }
 
 TEST_F(FindCommandTest, PrintsThePageAndChangesNoFile) {
@@ -170,7 +171,7 @@ TEST_F(FindCommandTest, PrintsThePageAndChangesNoFile) {
 }
 
 TEST_F(FindCommandTest, DoubleDashEndsTheOptions) {
-  WriteFile("SLOVA/a.txt", "-ová,4,0\r\n--letters,4,0\r\n");
+  WriteFile("SLOVA/a.txt", "-ová,4,0\r\n--letters,4,0\r\nna-,4,0\r\n");
   struct Case {
     std::vector<std::string> args;
     const char* found;
@@ -178,7 +179,7 @@ TEST_F(FindCommandTest, DoubleDashEndsTheOptions) {
       {{"--", "-ová"}, "(-OVA)"},
       {{"--letters", "4", "--", "-ová"}, "(-OVA)"},
       {{"--", "--letters"}, "(--LETTERS)"},
-      {{"-"}, "()"},  // a lone "-" is a word even before "--"
+      {{"-"}, "(-)"},  // a lone "-" is a word even before "--"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.found);
@@ -231,6 +232,63 @@ TEST_F(FindCommandTest, EachOffNameTurnsOffItsOwnFlag) {
     EXPECT_EQ(hits, static_cast<std::size_t>(c.hits));
     EXPECT_EQ(run.out.find(c.absent), std::string::npos);
   }
+}
+
+TEST_F(FindCommandTest, AllListsEveryEntryLaidOutAsOnThePage) {
+  // 150 rhyming records, every tenth with three verb hits that continue
+  // its entry on a second line: far more than the page's 100 lines.
+  std::string records;
+  for (int i = 0; i < 150; ++i) records += "w" + std::to_string(1000 + i) + (i % 10 ? "ad,4,0\r\n" : "ad,2,0\r\n");
+  WriteFile("SLOVA/a.txt", records);
+  WriteFile("SLOVA/b.txt", "zad,4,0\r\n");
+  const FindResult page = RunFind({"--letters", "2", "--off", "plural", "ad"});
+  const FindResult all = RunFind({"--letters", "2", "--off", "plural", "--all", "ad"});
+  ASSERT_EQ(all.exitCode, 0) << all.err;
+  std::vector<std::string> lines;
+  std::istringstream in(all.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 151u + 15u);
+  // The page is the beginning of the list, with its last entry cut.
+  EXPECT_TRUE(all.out.starts_with(page.out));
+  EXPECT_EQ(std::count(page.out.begin(), page.out.end(), '\n'), 100);
+  EXPECT_EQ(lines[2], Line({{0, "w1001ad"}, {18, "(nesklonné)"}, {43, "\"a.txt\""}, {59, "(AD)"}}));
+  EXPECT_EQ(lines.back(), Line({{0, "zad"}, {18, "(nesklonné)"}, {43, "\"b.txt\""}, {59, "(AD)"}}));
+  // The last verb's entry, after it nine uninflected records and zad.
+  const std::size_t verb = lines.size() - 12;
+  EXPECT_EQ(lines[verb], Line({{0, "w1140ad"}, {18, "(přísudek)"}, {43, "\"a.txt\""}, {59, "r.m.č.j.(AD),"}}));
+  EXPECT_EQ(lines[verb + 1], Line({{19, "... r.ž.č.j.(AD),r.s.č.j.(AD)"}}));
+}
+
+TEST_F(FindCommandTest, DumpKeysGivesTheKeyOfEveryAllowedFormInSearchOrder) {
+  grammar::GrammarBlock tables{};
+  grammar::SetEndingCell(tables, grammar::NounFemSingular, 0, 0, "a");
+  grammar::SetEndingCell(tables, grammar::NounFemPlural, 0, 0, platform::Utf8ToCp852("ám").value());
+  grammar::SetEndingCell(tables, grammar::VerbTable, 1, 2, "y");
+  WriteFile("./verse.cfg", std::string(reinterpret_cast<const char*>(tables.data()), tables.size()));
+  WriteFile("SLOVA/a.txt", "žen,1,6\r\nx,0,0\r\nděla,2,0\r\n");
+  WriteFile("SLOVA/b.txt", "Ärgerlich,4,0\r\n");  // ä has no key letter of its own
+  const FindResult run = RunFind({"--dump-keys", "--off", "case3,case4,case5,case6,case7,masculine"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "ZENA\nZENAM\nZEN\nZEN\n"                       // cases 1 and 2, singular then plural
+            "DELA\nDELA\nDELA\nDELAY\n"                     // verb: feminine, neuter; singular first
+            "ÄRGERLICH\n");
+}
+
+TEST_F(FindCommandTest, AOneLetterWordRhymesOnlyWithFormsEndingInIt) {
+  // With the shipped tables no form of abakus (pattern Hrad) ends in a;
+  // its bare stem ends in a consonant, which used to give an empty "()".
+  std::filesystem::copy_file(RYMBAR_SOURCE_DIR "/data/verse.cfg", "verse.cfg");
+  WriteFile("SLOVA/a.txt", "abakus,1,2\r\n");
+  FindResult run = RunFind({"a"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  WriteFile("SLOVA/a.txt", "abakus,1,2\r\nžen,1,6\r\n");
+  run = RunFind({"a"});
+  EXPECT_EQ(run.out.find("abakus"), std::string::npos);
+  EXPECT_TRUE(run.out.starts_with(Line({{0, "žen"}, {18, "(podst.jm.)"}, {31, "(žena)"}, {43, "\"a.txt\""},
+                                        {59, "1.p.r.ž.č.j.(A)"}}))) << run.out;
+  EXPECT_EQ(run.out.find("()"), std::string::npos);
 }
 
 }  // namespace

@@ -88,9 +88,12 @@ TEST_F(FormMatchingTest, UninflectedWordsRhymeOnTheirLastLetters) {
       {"lek", 1, true, "leo", ""},
       {"lek", 1, true, "leu", ""},
       {"lek", 1, true, "leá", ""},
-      // A one-letter typed word leaves nothing to compare in the second attempt.
-      {"x", 1, true, "ab", "()"},
-      {"x", 2, true, "abc", "()"},
+      // A one-letter typed word leaves nothing to compare in the second
+      // attempt, and a rhyme needs a letter that agrees.
+      {"x", 1, true, "ab", ""},
+      {"x", 2, true, "abc", ""},
+      {"a", 1, true, "ab", ""},
+      {"a", 1, true, "ba", "(A)"},
       {"x", 2, true, "ab", ""},
       {"x", 1, true, "b", ""},
       {"x", 1, true, "aa", ""},

@@ -1,0 +1,61 @@
+#include "search/page_output.hpp"
+
+#include "pages/text_page.hpp"
+#include "platform/cp852.hpp"
+#include "search/search_state.hpp"
+
+namespace search {
+
+namespace {
+
+constexpr std::size_t kFlushSize = 1 << 16;
+
+}  // namespace
+
+void TextOutput::Put(std::string_view cp852) {
+  for (char ch : cp852) {
+    const auto byte = static_cast<unsigned char>(ch);
+    // Words and file names may hold control bytes; they show as on the
+    // text screen, never as terminal commands.
+    if (byte >= 32 && byte < 127) buffer_ += ch;
+    else platform::AppendUtf8(buffer_, platform::Cp852Glyph(byte));
+  }
+}
+
+void TextOutput::EndLine() {
+  buffer_ += '\n';
+  if (buffer_.size() >= kFlushSize) Flush();
+}
+
+bool TextOutput::Flush() {
+  if (!buffer_.empty() && !failed_)
+    failed_ = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size();
+  buffer_.clear();
+  failed_ = std::fflush(file_) != 0 || failed_;
+  return !failed_;
+}
+
+void WritePageLines(TextOutput& out, int first, int end) {
+  char text[pages::kPageColumns];
+  for (int line = first; line < end; ++line) {
+    int length = 0;
+    for (int column = 0; column < pages::kPageColumns; ++column) {
+      const std::uint8_t ch = pages::PageChar(column, line);
+      text[column] = ch == 0 ? ' ' : static_cast<char>(ch);
+      if (text[column] != ' ') length = column + 1;
+    }
+    out.Put({text, static_cast<std::size_t>(length)});
+    out.EndLine();
+  }
+}
+
+void StreamingPageSink::EndEntry(SearchState& state) {
+  PageSink::EndEntry(state);
+  const int lines = state.ResultLine;
+  WritePageLines(out_, 0, lines);
+  for (int column = 0; column < pages::kPageColumns; ++column)
+    for (int line = 0; line < lines; ++line) pages::PageChar(column, line) = pages::PageAttr(column, line) = 0;
+  state.ResultLine = 0;
+}
+
+}  // namespace search

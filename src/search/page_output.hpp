@@ -1,0 +1,49 @@
+#pragma once
+// The result page as plain text for the shell: each page line in UTF-8,
+// empty cells as spaces, trailing spaces cut. StreamingPageSink lays out
+// every entry as the page would and prints it at once, so a search can
+// list all its entries with one page of memory.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "search/page_sink.hpp"
+
+namespace search {
+
+// Buffered UTF-8 output of code page 852 text.
+class TextOutput {
+ public:
+  explicit TextOutput(std::FILE* file) : file_(file) {}
+  TextOutput(const TextOutput&) = delete;
+  TextOutput& operator=(const TextOutput&) = delete;
+  ~TextOutput() { Flush(); }
+
+  void Put(std::string_view cp852);
+  void EndLine();
+  // False once a write has failed.
+  bool Flush();
+
+ private:
+  std::FILE* file_;
+  std::string buffer_;
+  bool failed_ = false;
+};
+
+// Page lines first..end-1.
+void WritePageLines(TextOutput& out, int first, int end);
+
+// Every entry, with no limit on the lines: the page holds one entry at a
+// time and is cleared after printing it.
+class StreamingPageSink : public PageSink {
+ public:
+  explicit StreamingPageSink(TextOutput& out) : out_(out) {}
+  void EndEntry(SearchState& state) override;
+  bool Full(const SearchState&) const override { return false; }
+
+ private:
+  TextOutput& out_;
+};
+
+}  // namespace search

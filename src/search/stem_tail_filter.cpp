@@ -1,0 +1,118 @@
+#include "search/stem_tail_filter.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "search/form_matching.hpp"
+#include "search/rhyme_key.hpp"
+
+namespace search {
+
+namespace {
+
+bool IsVowelKey(char ch) { return ch == 'A' || ch == 'E' || ch == 'I' || ch == 'O' || ch == 'U'; }
+
+std::uint8_t AtLeastZero(int value) { return static_cast<std::uint8_t>(std::max(value, 0)); }
+
+}  // namespace
+
+int StemTailFilter::Group(std::uint8_t wordClass, std::uint8_t pattern) {
+  switch (wordClass) {
+    case dictionary::Noun: return pattern;
+    case dictionary::Adjective: return 14 + pattern;
+    case dictionary::Verb: return 18;
+    case dictionary::Uninflected: return 19;
+    default: return -1;
+  }
+}
+
+bool StemTailFilter::Condition::Covers(const Condition& other) const {
+  if (Skip != other.Skip || MinStem > other.MinStem || (ConsonantLast && !other.ConsonantLast) ||
+      TailLength > other.TailLength)
+    return false;
+  return std::equal(Tail.begin(), Tail.begin() + TailLength,
+                    other.Tail.begin() + (other.TailLength - TailLength));
+}
+
+void StemTailFilter::Add(int group, const Condition& condition) {
+  std::vector<Condition>& conditions = groups_[group];
+  for (const Condition& held : conditions)
+    if (held.Covers(condition)) return;
+  std::erase_if(conditions, [&](const Condition& held) { return condition.Covers(held); });
+  conditions.push_back(condition);
+}
+
+StemTailFilter::StemTailFilter(const SearchState& state) {
+  const std::string_view typed = state.TypedKey;
+  const int letters = state.LetterCount;
+  const int t = static_cast<int>(typed.size());
+
+  // The form stem + ending agrees with `target` in its last n characters
+  // (n = min(letters, target's length) >= 1) and has at least `letters`
+  // characters: as a condition on the stem.
+  auto attempt = [&](int group, std::string_view ending, std::string_view target, int minLength) {
+    const int n = std::min<int>(letters, static_cast<int>(target.size()));
+    if (n == 0) return;
+    const std::string_view agree = target.substr(target.size() - n);
+    const int e = static_cast<int>(ending.size());
+    Condition condition;
+    condition.MinStem = AtLeastZero(minLength - e);
+    if (e >= n) {
+      if (ending.substr(e - n) != agree) return;
+    } else {
+      if (ending != agree.substr(n - e)) return;
+      condition.TailLength = static_cast<std::uint8_t>(n - e);
+      std::copy_n(agree.begin(), n - e, condition.Tail.begin());
+    }
+    Add(group, condition);
+  };
+
+  auto addForms = [&](std::uint8_t wordClass, std::uint8_t pattern) {
+    const int group = Group(wordClass, pattern);
+    ForEachAllowedForm(state.Options, wordClass, pattern, [&](const AllowedForm& form) {
+      const std::string ending = MakeRhymeKey(FormEnding(form));
+      attempt(group, ending, typed, letters);
+      // The second attempt drops the last letter of both keys, after a
+      // final letter that is not a vowel's key.
+      if (!state.Options.ChangeEndings() || t < 2) return;
+      const std::string_view target = typed.substr(0, t - 1);
+      if (!ending.empty()) {
+        if (!IsVowelKey(ending.back()))
+          attempt(group, std::string_view(ending).substr(0, ending.size() - 1), target, letters);
+        return;
+      }
+      // The bare stem: its own last letter is the one dropped.
+      const int n = std::min(letters, t - 1);
+      Condition condition;
+      condition.MinStem = static_cast<std::uint8_t>(letters + 1);
+      condition.Skip = 1;
+      condition.ConsonantLast = true;
+      condition.TailLength = static_cast<std::uint8_t>(n);
+      std::copy_n(target.end() - n, n, condition.Tail.begin());
+      Add(group, condition);
+    });
+  };
+  for (std::uint8_t pattern = 0; pattern <= 13; ++pattern) addForms(dictionary::Noun, pattern);
+  for (std::uint8_t pattern = 0; pattern <= 3; ++pattern) addForms(dictionary::Adjective, pattern);
+  addForms(dictionary::Verb, 0);
+  addForms(dictionary::Uninflected, 0);
+}
+
+bool StemTailFilter::MayRhyme(const dictionary::WordFields& record) const {
+  const int group = Group(record.Class, record.Pattern);
+  if (group < 0) return false;
+  const std::string_view word = record.Word.substr(0, kMaxStemKey);
+  const std::size_t s = word.size();
+  for (const Condition& condition : groups_[group]) {
+    if (s < condition.MinStem) continue;
+    const char* tail = word.data() + (s - condition.Skip - condition.TailLength);
+    bool agrees = true;
+    for (std::size_t i = 0; agrees && i < condition.TailLength; ++i)
+      agrees = RhymeKeyChar(tail[i]) == condition.Tail[i];
+    if (agrees && condition.ConsonantLast) agrees = !IsVowelKey(RhymeKeyChar(word[s - 1]));
+    if (agrees) return true;
+  }
+  return false;
+}
+
+}  // namespace search

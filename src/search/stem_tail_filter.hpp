@@ -1,0 +1,57 @@
+#pragma once
+// The fast path of the scan. For one search the typed key, the letter
+// count, the options and the ending tables are fixed, so each ending cell
+// either decides the comparison on its own or leaves only the last few
+// letters of the stem to look at. The filter works that out once per
+// search, for every word class and pattern, as a short list of stem tails
+// that can rhyme; a record then costs a few byte compares of its word's
+// tail. It passes a record exactly when matching would find a hit in it,
+// and a passed record is still matched in full, so the result is the one
+// the plain scan gives.
+//
+// It holds for the rhyme key only, which maps every character on its own
+// (the key of a word's tail is the tail of its key). A search that
+// compares on another key scans on the exact path instead.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/word_record.hpp"
+#include "search/search_state.hpp"
+
+namespace search {
+
+class StemTailFilter {
+ public:
+  // Reads TypedKey (already made), LetterCount, Options and the GrammarTables.
+  explicit StemTailFilter(const SearchState& state);
+
+  // False only when no form of the record can rhyme.
+  bool MayRhyme(const dictionary::WordFields& record) const;
+
+ private:
+  // The stem key S rhymes through some form when it has at least MinStem
+  // characters and the TailLength characters that end Skip characters
+  // before its end are Tail; with ConsonantLast its last character must
+  // also not be the key of a vowel.
+  struct Condition {
+    std::uint8_t MinStem = 0;
+    std::uint8_t Skip = 0;
+    bool ConsonantLast = false;
+    std::uint8_t TailLength = 0;
+    std::array<char, kMaxTypedWord> Tail{};
+
+    bool operator==(const Condition&) const = default;
+    bool Covers(const Condition& other) const;
+  };
+  // Nouns by pattern 0..13, adjectives by pattern 0..3, verbs, uninflected words.
+  static constexpr int kGroups = 20;
+  static int Group(std::uint8_t wordClass, std::uint8_t pattern);
+  void Add(int group, const Condition& condition);
+
+  std::array<std::vector<Condition>, kGroups> groups_;
+};
+
+}  // namespace search
