@@ -96,7 +96,6 @@ void DropWaitingKey() {
 }
 
 void DispatchFunctionKey(const HandlerTable& handlers) {
-  DropWaitingKey();
   LastKey = ReadKey();
   SavedScreen = ScreenBuffer;
   if (LastKey >= kF1 && LastKey <= kF10) {

@@ -63,8 +63,14 @@ bool KeyPressed();
 void HideCursor();
 void ShowCursor();
 void MapCzechKey(KeyCode& key);
-// Reads and drops one key that is already waiting, as every key loop does first.
+// Reads and drops one key that is already waiting: a key left over from
+// before a screen appeared (the Enter that closed the previous box, a key
+// pressed during a search). Called where a dialog, box or viewer opens,
+// after the about box and after a search; never while a screen is
+// already taking keys, so keys typed quickly all arrive.
 void DropWaitingKey();
+// Reads the next key into LastKey; a function key runs its handler with
+// the screen kept, and LastKey is then 0.
 void DispatchFunctionKey(const HandlerTable& handlers);
 
 // Everything above back to its start values (for a fresh run or a test).

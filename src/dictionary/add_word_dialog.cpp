@@ -1,10 +1,12 @@
 #include "dictionary/add_word_dialog.hpp"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
 
 #include "console/console.hpp"
+#include "console/text_field.hpp"
 #include "console/widgets.hpp"
 #include "platform/cp852.hpp"
 
@@ -49,37 +51,54 @@ void WriteWordWithMark(const std::string& word) {
   WriteText("_");
 }
 
-// Only the first key of an entry comes through the dispatcher; the rest
-// are read directly, so F1 here types a character of its own.
+// A byte that no key should have put into a stored word.
+bool IsControlCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
+// Every key comes through the dispatcher: F1 shows the help of the word
+// field, other function keys do nothing.
 void EnterWord(std::string& word) {
   for (;;) {
     DrawWordField();
     WriteWordWithMark(word);
-    if (LastKey == 0) LastKey = ReadKey();
+    if (LastKey == 0) DispatchFunctionKey(DialogHandlers);
+    if (LastKey == 0) continue;
     MapCzechKey(LastKey);
-    if (LastKey == kTab || LastKey == kEnter || LastKey == kEsc) return;
-    const char typed = static_cast<char>(LastKey & 0xFF);
-    if (LastKey == kBackspace) {
-      if (!word.empty()) word.pop_back();
-    } else if (word.size() < kMaxTypedWord && !BreaksStoredLine(typed)) {
-      word += typed;
-    }
+    if (LastKey == kTab || LastKey == kShiftTab || LastKey == kEnter || LastKey == kEsc) return;
+    EditTextField(word, kMaxTypedWord, LastKey, BreaksStoredLine);
     LastKey = 0;
   }
 }
 
-void MoveFocus(AddWordState& state) {
-  state.Focus = state.Focus == kHighestFocus ? 0 : state.Focus + 1;
-  if (state.Focus == 1) {
+// Tab moves on, Shift+Tab back, both round from the last item to the
+// first; leaving the word field brings back the dialog's status line.
+void MoveFocus(AddWordState& state, bool back) {
+  const std::uint8_t before = state.Focus;
+  if (back)
+    state.Focus = state.Focus == 0 ? kHighestFocus : state.Focus - 1;
+  else
+    state.Focus = state.Focus == kHighestFocus ? 0 : state.Focus + 1;
+  if (before == 0) {
     HelpContext = 6;
     DrawStatusLine();
   }
 }
 
 // Tab walks down a column, then to the top of the next, and from the last
-// cell back to the first.
-void MoveChooserFocus(AddWordState& state) {
+// cell back to the first; Shift+Tab walks the same way back.
+void MoveChooserFocus(AddWordState& state, bool back) {
   const ChooserSize size = ChooserSizeOf(state.Class);
+  if (back) {
+    if (state.ChooserRow > 0) {
+      --state.ChooserRow;
+      return;
+    }
+    state.ChooserRow = size.HighestRow;
+    state.ChooserColumn = state.ChooserColumn > 0 ? state.ChooserColumn - 1 : size.HighestColumn;
+    return;
+  }
   if (state.ChooserRow < size.HighestRow) {
     ++state.ChooserRow;
     return;
@@ -92,8 +111,8 @@ void ChoosePattern(AddWordState& state) {
   do {
     DrawPatternChooser(state);
     DispatchFunctionKey(DialogHandlers);
-    if (LastKey == kTab) {
-      MoveChooserFocus(state);
+    if (LastKey == kTab || LastKey == kShiftTab) {
+      MoveChooserFocus(state, LastKey == kShiftTab);
     } else if (LastKey == kSpace) {
       state.ChosenRow = state.ChooserRow;
       state.ChosenColumn = state.ChooserColumn;
@@ -178,6 +197,7 @@ void ShowWriteError() {
   SetFore(4);
   GotoXY(26, 11);
   WriteText("Nelze zapisovat do databáze!"_cp);
+  DropWaitingKey();
   do {
     DispatchFunctionKey(DialogHandlers);
   } while (LastKey != kEnter);
@@ -188,6 +208,7 @@ void AddWordDialog() {
   DrawDesktop();
   DrawStatusLine();
   AddWordState state;
+  DropWaitingKey();
   do {
     DrawAddWordDialog(state);
     DispatchFunctionKey(DialogHandlers);
@@ -195,12 +216,14 @@ void AddWordDialog() {
       DrawAddWordDialog(state);
       EnterWord(state.Word);
     }
-    if (LastKey == kTab) {
-      MoveFocus(state);
+    if (LastKey == kTab || LastKey == kShiftTab) {
+      MoveFocus(state, LastKey == kShiftTab);
     } else if (LastKey == kSpace && state.Focus != 0) {
       state.Class = state.Focus;
     }
   } while (LastKey != kEnter && LastKey != kEsc);
+  // The chooser opens (or the record is stored): a key typed after the
+  // confirming Enter goes.
   DropWaitingKey();
   // An empty word names no file: confirming it stores nothing.
   if (state.Word.empty()) return;
@@ -213,7 +236,10 @@ void AddWordDialog() {
   const std::uint8_t pattern =
       HasPattern(state.Class) ? state.ChosenRow + 6 * state.ChosenColumn : 0;
   if (LastKey != kEnter) return;
-  if (!AppendWordRecord(state.Word, state.Class, pattern)) ShowWriteError();
+  // A control code typed with Ctrl is refused as a whole word, not stored.
+  if (std::any_of(state.Word.begin(), state.Word.end(), IsControlCharacter) ||
+      !AppendWordRecord(state.Word, state.Class, pattern))
+    ShowWriteError();
 }
 
 }  // namespace dictionary

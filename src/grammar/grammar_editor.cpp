@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/text_field.hpp"
 #include "console/widgets.hpp"
 #include "grammar/grammar_tables.hpp"
 
@@ -77,6 +78,7 @@ void DrawHeaderAndTitle(int table) {
 void MoveOrEdit(EditorState& state) {
   switch (LastKey) {
     case kTab: state.table = (state.table + 1) % kTableCount; break;
+    case kShiftTab: state.table = (state.table + kTableCount - 1) % kTableCount; break;
     case kUp: if (state.row > 0) --state.row; break;
     case kDown: if (state.row < state.highestRow) ++state.row; break;
     case kLeft: if (state.column > 0) --state.column; break;
@@ -90,6 +92,7 @@ void MoveOrEdit(EditorState& state) {
 
 void GrammarEditor() {
   EditorState state;
+  DropWaitingKey();
   do {
     HelpContext = kBrowsingContext;
     if (state.table != state.shownTable) SetUpGrid(state);
@@ -130,8 +133,9 @@ void DrawCaseLabels() {
   }
 }
 
+// The editor is already taking keys: none typed quickly is dropped here.
+// Keys come through the dispatcher, so F1 shows the help of the edit.
 void EditEndingCell(const EditorState& state) {
-  DropWaitingKey();
   HelpContext = kEditingContext;
   DrawStatusLine();
   std::string text(EndingCell(state.table, state.row, state.column));
@@ -139,20 +143,14 @@ void EditEndingCell(const EditorState& state) {
   SetBack(2);
   DrawEditText(state, text);
   do {
-    LastKey = ReadKey();
+    DispatchFunctionKey(DialogHandlers);
     MapCzechKey(LastKey);
-    if (LastKey == kBackspace) {
-      if (!text.empty()) text.pop_back();
-    } else if (LastKey != kEnter && LastKey != kEsc && text.size() < kMaxEnding) {
-      // Keys without a character of their own add the low byte of their code.
-      text.push_back(static_cast<char>(LastKey & 0xFF));
-    }
+    if (LastKey != kEnter && LastKey != kEsc) EditTextField(text, kMaxEnding, LastKey);
     DrawEditText(state, text);
   } while (LastKey != kEnter && LastKey != kEsc);
   if (LastKey == kEnter) SetEndingCell(GrammarTables, state.table, state.row, state.column, text);
   // The Esc that ended the edit must not end the editor as well.
   LastKey = 0;
-  DropWaitingKey();
 }
 
 }  // namespace grammar

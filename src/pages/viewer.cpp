@@ -81,13 +81,15 @@ void ActOnViewerKey(KeyCode key, ScrollPosition& at) {
 
 void ShowTextPage(std::string_view title) {
   ScrollPosition at;
+  // Only a key left over from before the viewer opened goes; keys typed
+  // while it shows are all taken.
+  DropWaitingKey();
   do {
     FlushScreen();
     const ViewerWindow& window = CurrentWindow();
     DrawWindow(window.x1, window.y1, window.x2, window.y2, title);
     DrawPageInWindow(at);
     // What is drawn reaches the display with the next tick.
-    DropWaitingKey();
     LastKey = ReadKey();
     ActOnViewerKey(LastKey, at);
   } while (LastKey != kEsc);

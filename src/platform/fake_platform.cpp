@@ -1,6 +1,7 @@
 #include "platform/fake_platform.hpp"
 
 #include "platform/cp852.hpp"
+#include "platform/terminal_keys.hpp"
 
 namespace platform {
 
@@ -18,6 +19,21 @@ void FakePlatform::TypeText(std::string_view utf8) {
 }
 
 void FakePlatform::TypeAhead(KeyCode key) { script_.push_back({key, true}); }
+
+void FakePlatform::Paste(std::string_view utf8) {
+  // Any two codes serve as the marks: the decoder only tells them apart.
+  constexpr PasteMarks kMarks{-2, -3};
+  KeyDecoder decoder(kMarks);
+  std::deque<KeyCode> keys;
+  decoder.Take(true, static_cast<std::uint32_t>(kMarks.begin), keys);
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto c = DecodeUtf8(utf8, pos);
+    if (!c) throw std::invalid_argument("not UTF-8");
+    decoder.Take(false, *c, keys);
+  }
+  decoder.Take(true, static_cast<std::uint32_t>(kMarks.end), keys);
+  for (KeyCode key : keys) script_.push_back({key, false});
+}
 
 bool FakePlatform::KeyPressed() {
   RunTick();

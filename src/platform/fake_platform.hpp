@@ -45,6 +45,9 @@ class FakePlatform : public Keyboard {
   void TypeText(std::string_view utf8);
   // A key already waiting before the program next asks: KeyPressed sees it.
   void TypeAhead(KeyCode key);
+  // A UTF-8 text pasted into the terminal, its characters as the terminal
+  // delivers a paste (pasted text, cut at the first line break).
+  void Paste(std::string_view utf8);
 
   bool KeyPressed() override;
   KeyCode ReadKey() override;

@@ -4,6 +4,7 @@
 // clock. The terminal implements them for real; tests use the fakes.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -25,6 +26,14 @@ static_assert(sizeof(ScreenImage) == 4000);
 
 using KeyCode = std::uint16_t;
 
+// A pasted character is text, not a key: kPastedText plus its code page
+// 852 code. Keys stay below 512 (256 plus a scan code), so no key loop
+// takes a pasted character for a key; text fields insert it as it is.
+inline constexpr KeyCode kPastedText = 0x1000;
+constexpr bool IsPastedText(KeyCode key) { return (key & 0xFF00) == kPastedText; }
+// A paste keeps at most this many characters: no text field holds more.
+inline constexpr std::size_t kLongestPaste = 36;
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -35,9 +44,12 @@ class Display {
   virtual void Reset() = 0;
 };
 
-// Keys in the program's KeyCodes. While ReadKey waits, and in KeyPressed,
+// Keys in the program's KeyCodes, in the order they arrived; a paste
+// arrives as pasted characters. While ReadKey waits, and in KeyPressed,
 // the keyboard runs the due ticks (see RunTick), so a tick only ever
 // happens between two steps of the program, never inside a drawing.
+// KeyPressed is true only for a typed key: a paste is never dropped as a
+// key left over.
 class Keyboard {
  public:
   virtual ~Keyboard() = default;

@@ -38,7 +38,13 @@ constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h", kBracketedPasteOff
 
 constexpr std::wstring_view kTooSmallNotice = L"Rymbar potřebuje terminál alespoň 80×25 znaků.";
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Signals that end the program: the terminal is given back first.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Input read at one go, and keys queued, at most: a paste of megabytes is
+// read a piece at a time, with the ticks and redraws going on between.
+constexpr int kInputsPerRead = 1024;
+constexpr std::size_t kMostKeysQueued = 256;
 
 // What a signal handler needs to give the terminal back: prepared while
 // the terminal is taken over, read only after `restoreArmed` is set.
@@ -123,11 +129,6 @@ class CursesTerminal final : public TerminalPlatform, Display, Keyboard, Clock {
   TimeOfDay Now() override;
 
  private:
-  struct PendingKey {
-    KeyCode key;
-    bool pasted;
-  };
-
   void InstallSignalHandlers();
   void RestoreSignalHandlers();
   void SetUpColours();
@@ -144,6 +145,7 @@ class CursesTerminal final : public TerminalPlatform, Display, Keyboard, Clock {
 
   SCREEN* screen_ = nullptr;
   struct sigaction previousActions_[std::size(kSignals)] = {};
+  struct sigaction previousFileSizeAction_ = {};
   int colours_ = 0, pairs_ = 0;
 
   // What the terminal shows (valid once drawn) and the last image given,
@@ -151,9 +153,9 @@ class CursesTerminal final : public TerminalPlatform, Display, Keyboard, Clock {
   ScreenImage shown_{}, last_{};
   bool shownValid_ = false, haveImage_ = false, noticeShown_ = false;
 
-  std::deque<PendingKey> pending_;
+  std::deque<KeyCode> pending_;
   PasteMarks pasteMarks_{};
-  bool pasting_ = false;
+  KeyDecoder decoder_{pasteMarks_};
   SteadyClock::time_point nextTick_;
 
   Platform platform_{*this, *this, *this};
@@ -180,6 +182,10 @@ CursesTerminal::CursesTerminal() {
   KeepOnlyTheInterruptKey();
   SetUpColours();
   pasteMarks_ = DefineKeySequences();
+  decoder_ = KeyDecoder(pasteMarks_);
+  // Curses would hold back a screen update while input waits, and so stop
+  // the clock for the whole of a long paste.
+  typeahead(-1);
   WriteToTerminal(kBracketedPasteOn);
   PrepareRestoreBytes();
   restoreArmed = 1;
@@ -202,11 +208,18 @@ void CursesTerminal::InstallSignalHandlers() {
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < std::size(kSignals); ++i)
     ::sigaction(kSignals[i], &action, &previousActions_[i]);
+  // A write past the file-size limit then fails (EFBIG) like any other
+  // failed write, instead of killing the program mid-save.
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, &previousFileSizeAction_);
 }
 
 void CursesTerminal::RestoreSignalHandlers() {
   for (std::size_t i = 0; i < std::size(kSignals); ++i)
     ::sigaction(kSignals[i], &previousActions_[i], nullptr);
+  ::sigaction(SIGXFSZ, &previousFileSizeAction_, nullptr);
 }
 
 void CursesTerminal::SetUpColours() {
@@ -298,25 +311,26 @@ void CursesTerminal::Reset() {
 
 void CursesTerminal::Accept(int status, wint_t value) {
   const bool isKeyCode = status == KEY_CODE_YES;
-  if (isKeyCode) {
-    const int code = static_cast<int>(value);
-    if (code == pasteMarks_.begin || code == pasteMarks_.end) {
-      pasting_ = code == pasteMarks_.begin;
-      return;
-    }
-    if (code == KEY_RESIZE) {
-      Redraw();
-      return;
-    }
+  if (isKeyCode && static_cast<int>(value) == KEY_RESIZE) {
+    Redraw();
+    return;
   }
-  if (auto key = KeyFromTerminal(isKeyCode, static_cast<std::uint32_t>(value)))
-    pending_.push_back({*key, pasting_});
+  decoder_.Take(isKeyCode, static_cast<std::uint32_t>(value), pending_);
 }
 
+// What is waiting, up to a bounded amount; the rest stays with the
+// terminal for the next call.
 void CursesTerminal::TakeWaitingInput() {
   wtimeout(stdscr, 0);
   wint_t value;
-  for (int status; (status = wget_wch(stdscr, &value)) != ERR;) Accept(status, value);
+  for (int taken = 0; taken < kInputsPerRead && pending_.size() < kMostKeysQueued; ++taken) {
+    const int status = wget_wch(stdscr, &value);
+    if (status == ERR) {
+      decoder_.Pause(pending_);
+      return;
+    }
+    Accept(status, value);
+  }
 }
 
 void CursesTerminal::WaitForInput(SteadyClock::time_point until) {
@@ -324,7 +338,9 @@ void CursesTerminal::WaitForInput(SteadyClock::time_point until) {
   wtimeout(stdscr, static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
   wint_t value;
   const int status = wget_wch(stdscr, &value);
-  if (status != ERR) Accept(status, value);
+  if (status == ERR) return;
+  Accept(status, value);
+  TakeWaitingInput();
 }
 
 // One tick at most: a backlog (after the process was stopped, say) is
@@ -340,9 +356,8 @@ void CursesTerminal::RunDueTick() {
 bool CursesTerminal::KeyPressed() {
   RunDueTick();
   TakeWaitingInput();
-  // Pasted characters never count as waiting, so the drop of one waiting
-  // key before every read cannot eat them.
-  return !pending_.empty() && !pending_.front().pasted;
+  // A paste is text: it never counts as a key left waiting.
+  return !pending_.empty() && !IsPastedText(pending_.front());
 }
 
 KeyCode CursesTerminal::ReadKey() {
@@ -356,7 +371,7 @@ KeyCode CursesTerminal::ReadKey() {
     WaitForInput(nextTick_);
     RunDueTick();
   }
-  const KeyCode key = pending_.front().key;
+  const KeyCode key = pending_.front();
   pending_.pop_front();
   return key;
 }

@@ -2,9 +2,10 @@
 // The real platform: a terminal driven through ncursesw. The 80 x 25
 // screen sits at the top left of the terminal; a smaller terminal shows a
 // notice until it is large enough. Every way out (normal exit, SIGINT,
-// which Ctrl+C raises, SIGTERM, SIGHUP) gives the terminal back as it was
-// found. Ticks run on the calling thread, only inside ReadKey and
-// KeyPressed.
+// which Ctrl+C raises, SIGTERM, SIGHUP, SIGQUIT) gives the terminal back
+// as it was found; SIGXFSZ is ignored while the terminal is driven, so a
+// write past the file-size limit fails instead of ending the program.
+// Ticks run on the calling thread, only inside ReadKey and KeyPressed.
 
 #include <memory>
 #include <string>

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "console/text_field.hpp"
 #include "console/widgets.hpp"
 #include "platform/cp852.hpp"
 #include "search/run_search.hpp"
@@ -72,24 +73,11 @@ void ToggleOption(SearchOptions& options, int n) {
   options.Flag(n) = !options.Flag(n);
 }
 
-// Every key but these appends the character of its low byte, so the
-// cursor keys append their scan codes' letters. "-" has become ó by now.
+// The keys of the dialog type nothing; "-" has become ó by now.
 void TypeIntoWordField(std::string& word, KeyCode key) {
   MapCzechKey(key);
-  switch (key) {
-    case kBackspace:
-      if (!word.empty()) word.pop_back();
-      return;
-    case 0:
-    case kEnter:
-    case kEsc:
-    case kTab:
-    case kShiftTab:
-    case kPlus:
-      return;
-    default:
-      if (word.size() < kMaxTypedWord) word.push_back(static_cast<char>(key & 0xFF));
-  }
+  if (key == kEnter || key == kEsc || key == kTab || key == kPlus) return;
+  EditTextField(word, kMaxTypedWord, key);
 }
 
 void HandleSearchKey(SearchState& state, KeyCode key) {
@@ -176,6 +164,7 @@ void DrawSearchWordField(const SearchState& state) {
 
 void SearchDialog() {
   SearchState state;
+  DropWaitingKey();
   for (;;) {
     state.Focus = 0;
     state.TypedWord.clear();

@@ -64,6 +64,7 @@ void StartUp() {
 }
 
 void AboutBox() {
+  DropWaitingKey();
   do {
     DrawDesktop();
     DrawAboutWindow();
@@ -100,6 +101,8 @@ int RunProgram() {
   QuitConfirmed = false;
   StartUp();
   AboutBox();
+  // The main menu appears: one more key left from the about box goes.
+  DropWaitingKey();
   while (!QuitConfirmed) {
     HelpContext = 2;
     DrawDesktop();

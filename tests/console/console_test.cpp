@@ -95,11 +95,21 @@ TEST_F(ConsoleTest, MapCzechKey) {
 
 void MarkHandler() { GotoXY(1, 1), WriteText("handler ran"); }
 
-TEST_F(ConsoleTest, DispatchDropsOneWaitingKeyAndReturnsTheNext) {
-  fake.TypeAhead('a');
-  fake.TypeAhead('b');
+// Keys that arrive together all reach the reader, in order; only an
+// explicit drop (where a screen opens) takes one away.
+TEST_F(ConsoleTest, DispatchDeliversWaitingKeysAndADropTakesOnlyOne) {
+  for (KeyCode key : {'a', 'b', 'c', 'd'}) fake.TypeAhead(key);
+  DispatchFunctionKey(DialogHandlers);
+  EXPECT_EQ(LastKey, 'a');
   DispatchFunctionKey(DialogHandlers);
   EXPECT_EQ(LastKey, 'b');
+  DropWaitingKey();
+  DispatchFunctionKey(DialogHandlers);
+  EXPECT_EQ(LastKey, 'd');
+  fake.Type({'e'});
+  DropWaitingKey();  // nothing waits: nothing is read
+  DispatchFunctionKey(DialogHandlers);
+  EXPECT_EQ(LastKey, 'e');
 }
 
 TEST_F(ConsoleTest, DispatchRunsFunctionKeyHandlersAndRestoresTheScreen) {

@@ -16,6 +16,7 @@ using console::kBackspace;
 using console::kEnter;
 using console::kEsc;
 using console::kF1;
+using console::kShiftTab;
 using console::kSpace;
 using console::kTab;
 using platform::CellAt;
@@ -23,6 +24,7 @@ using platform::KeyCode;
 using platform::TextAt;
 
 constexpr KeyCode kAltZ = 300;  // low byte 44, a comma
+constexpr KeyCode kHome = 327, kDelete = 339;
 constexpr KeyCode kCtrlZ = 26;
 
 int helpShown = 0;
@@ -113,6 +115,13 @@ TEST_F(AddWordDialogTest, ClassAndPatternChoices) {
        {kTab, kTab, kSpace, kTab, kTab, kTab, 'y', kTab, kTab, kSpace, kEnter}, "xy,2,0"},
       {"Space on the word field types", {kSpace, kTab, kTab, kSpace, kEnter}, "x ,2,0"},
       {"other keys on a class item do nothing", {kTab, kTab, 'a', console::kDown, kSpace, kEnter}, "x,2,0"},
+      {"Shift+Tab from the word field to the last item", {kShiftTab, kSpace, kEnter}, "x,4,0"},
+      {"Shift+Tab back to the word field", {kTab, kTab, kShiftTab, kShiftTab, 'y', kTab, kTab, kSpace, kEnter},
+       "xy,2,0"},
+      {"Shift+Tab from Muz to the last ---", {kEnter, kShiftTab, kSpace, kEnter}, "x,1,17"},
+      {"Shift+Tab from Zena to Soudce", Keys({{kEnter}, Repeat(kTab, 6), {kShiftTab, kSpace, kEnter}}), "x,1,5"},
+      {"Shift+Tab in the adjective chooser", {kTab, kTab, kTab, kSpace, kEnter, kShiftTab, kSpace, kEnter},
+       "x,3,3"},
   };
   for (const Case& c : cases) {
     console::ResetConsoleState();
@@ -144,14 +153,42 @@ TEST_F(AddWordDialogTest, WordFieldKeys) {
   helpShown = 0;
   console::DialogHandlers[0] = [] { ++helpShown; };
   // Digits arrive as Czech letters, 1 stays; Backspace on nothing does
-  // nothing; a comma, a key whose low byte is a comma and the end mark are
-  // refused; the first key of an entry is dispatched (F1 shows help), a
-  // later F1 types its low byte, a semicolon; Up types H.
-  Type({kF1, kBackspace, '2', '1', ',', kAltZ, kCtrlZ, kF1, console::kUp, 'a', kBackspace, 'b', kTab, kTab,
-        kSpace, kEnter});
+  // nothing; a comma and the end mark are refused; F1 shows the help at
+  // any point of the entry; keys without a character of their own (Alt+Z,
+  // whose low byte is a comma, Up, Home, Delete, another function key)
+  // add nothing.
+  Type({kF1, kBackspace, '2', '1', ',', kAltZ, kCtrlZ, kF1, console::kUp, kHome, kDelete, 316, 'a',
+        kBackspace, 'b', kTab, kTab, kSpace, kEnter});
   ASSERT_TRUE(Run());
-  EXPECT_EQ(helpShown, 1);
-  EXPECT_EQ(ReadFile("SLOVA/ě.txt"), std::string("ě1;Hb,2,0\r\n"_cp));
+  EXPECT_EQ(helpShown, 2);
+  EXPECT_EQ(ReadFile("SLOVA/ě.txt"), std::string("ě1b,2,0\r\n"_cp));
+}
+
+// A control code typed with Ctrl reaches the field as on the PC, but a
+// word holding one anywhere is refused with the error box.
+TEST_F(AddWordDialogTest, AWordWithAControlCharacterIsRefused) {
+  Type({'a', 1, 'b', kTab, kTab, kSpace, kEnter, kEnter});
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(TextAt(fake_.LastFrame(), 26, 11, 28), "Nelze zapisovat do databáze!");
+  EXPECT_TRUE(std::filesystem::is_empty(kDictionaryDirectory));
+}
+
+// Keys typed quickly into the field all arrive; a paste is taken as it
+// is, past the Czech key map, and ends at its first line break.
+TEST_F(AddWordDialogTest, TypedAheadAndPastedTextReachTheField) {
+  Type({'h'});
+  for (KeyCode key : {'r', 'a', 'd'}) fake_.TypeAhead(key);
+  fake_.Paste("ní-zámek2\n\tfoo");
+  Type({kTab, kTab, kSpace, kEnter});
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(ReadFile("SLOVA/h.txt"), std::string("hradní-zámek2,2,0\r\n"_cp));
+
+  console::ResetConsoleState();
+  fake_.Paste("xyzq\nfoo");
+  Type({kEsc});
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(TextAt(fake_.ScreenAtKey(fake_.KeysRead() - 1), 22, 7, 6), "xyzq_ ");
+  EXPECT_FALSE(std::filesystem::exists("SLOVA/x.txt")) << "the line break confirmed nothing";
 }
 
 TEST_F(AddWordDialogTest, The37thCharacterIsRefused) {

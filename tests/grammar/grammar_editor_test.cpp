@@ -160,7 +160,8 @@ TEST_F(GrammarEditorTest, EditingACell) {
       {"a full ending takes no more", "abcde", {'x', kEnter}, "abcde"},
       {"Backspace on nothing, Enter stores the empty ending", "ab",
        {kBackspace, kBackspace, kBackspace, kEnter}, ""},
-      {"keys without a character add their low byte", "", {kUp, kTab, kEnter}, "H\t"},
+      {"keys without a character add nothing, Tab its own", "",
+       {kUp, kLeft, 327 /* Home */, 339 /* Delete */, 276 /* Alt+T */, kShiftTab, kTab, kEnter}, "\t"},
       {"Esc keeps the old ending and the editor open", "ovi", {kBackspace, 'x', kEsc}, "ovi"},
   };
   for (const Case& c : cases) {
@@ -175,6 +176,33 @@ TEST_F(GrammarEditorTest, EditingACell) {
     EXPECT_EQ(RowText(fake.ScreenAtKey(fake.KeysRead() - 1), 25).rfind(kBrowsingStatus, 0), 0u)
         << "browsing again";
   }
+}
+
+TEST_F(GrammarEditorTest, ShiftTabWalksTheTablesBack) {
+  for (int table = 0; table < kTableCount; ++table)
+    SetEndingCell(GrammarTables, table, 0, 0, ByteToText(static_cast<std::uint8_t>(table)));
+  Run({kRight, kShiftTab, kShiftTab, kTab, kEsc});
+  EXPECT_EQ(TextAt(fake.ScreenAtKey(2), 20, 9, 2), "10");
+  EXPECT_EQ(Selection(fake.ScreenAtKey(2)), (std::pair{0, 0})) << "a new table starts at its first cell";
+  EXPECT_EQ(TextAt(fake.ScreenAtKey(3), 20, 9, 2), "9 ");
+  EXPECT_EQ(TextAt(fake.ScreenAtKey(4), 20, 9, 2), "10");
+}
+
+// Keys typed quickly, while the editor already takes keys, all arrive;
+// F1 in the edit shows its help and the edit goes on.
+std::vector<int> helpContexts;
+
+TEST_F(GrammarEditorTest, EditTakesEveryKeyTypedAheadAndF1ShowsItsHelp) {
+  helpContexts.clear();
+  DialogHandlers[0] = [] { helpContexts.push_back(HelpContext); };
+  fake.Type({kEnter});
+  for (KeyCode key : std::initializer_list<KeyCode>{'a', 'b', kEnter, kDown, kEnter, 'c'}) fake.TypeAhead(key);
+  Run({kF1, 'd', kEnter, kEsc});
+  EXPECT_EQ(EndingCell(NounMascSingular, 0, 0), "ab");
+  EXPECT_EQ(EndingCell(NounMascSingular, 1, 0), "cd");
+  EXPECT_EQ(helpContexts, std::vector<int>{5});
+  EXPECT_EQ(TextAt(fake.ScreenAtKey(8), 20, 11, 7), "c_     ") << "the edit goes on after the help";
+  EXPECT_EQ(RowText(fake.ScreenAtKey(8), 25).rfind(kEditingStatus, 0), 0u);
 }
 
 TEST_F(GrammarEditorTest, EditFieldOnScreen) {

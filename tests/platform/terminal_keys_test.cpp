@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,13 @@ TEST(TerminalKeys, KeysBecomeThePcKeyCodes) {
       {true, KEY_BTAB, 271},
       {true, KEY_ENTER, 13},
       {true, KEY_BACKSPACE, 8},
-      {true, KEY_HOME, std::nullopt},
+      {true, KEY_HOME, 327},
+      {true, KEY_END, 335},
+      {true, KEY_PPAGE, 329},
+      {true, KEY_NPAGE, 337},
+      {true, KEY_IC, 338},
+      {true, KEY_DC, 339},
+      {true, KEY_SLEFT, std::nullopt},
       {true, KEY_RESIZE, std::nullopt},
       {false, '\r', 13},
       {false, '\n', 13},
@@ -48,6 +55,95 @@ TEST(TerminalKeys, KeysBecomeThePcKeyCodes) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(KeyFromTerminal(c.isKeyCode, c.value), c.key) << c.isKeyCode << " " << c.value;
+}
+
+// One input of the decoder: a curses key code, or a character.
+struct Input {
+  bool isKeyCode;
+  std::uint32_t value;
+};
+constexpr PasteMarks kMarks{KEY_MAX + 1, KEY_MAX + 2};
+constexpr Input kPasteBegin{true, KEY_MAX + 1}, kPasteEnd{true, KEY_MAX + 2}, kPause{true, 0};
+
+std::vector<Input> Chars(std::u32string_view text) {
+  std::vector<Input> inputs;
+  for (char32_t c : text) inputs.push_back({false, c});
+  return inputs;
+}
+
+// kPause stands for "nothing more is waiting".
+std::vector<KeyCode> Decode(std::initializer_list<std::vector<Input>> parts) {
+  KeyDecoder decoder(kMarks);
+  std::deque<KeyCode> keys;
+  for (const auto& part : parts)
+    for (const Input& input : part) {
+      if (input.isKeyCode && input.value == 0)
+        decoder.Pause(keys);
+      else
+        decoder.Take(input.isKeyCode, input.value, keys);
+    }
+  return {keys.begin(), keys.end()};
+}
+
+KeyCode Pasted(unsigned char c) { return static_cast<KeyCode>(kPastedText | c); }
+
+TEST(TerminalKeys, EscAndTheCharacterAfterItAreOneAltKey) {
+  struct Case {
+    const char* name;
+    std::vector<Input> inputs;
+    std::vector<KeyCode> keys;
+  };
+  const Case cases[] = {
+      {"Alt+t is ignored by every loop: a code of its own", {{false, 27}, {false, 't'}, {false, 'a'}},
+       {276, 'a'}},
+      {"Alt+Shift+T is the same key", {{false, 27}, {false, 'T'}}, {276}},
+      {"Alt with a digit", {{false, 27}, {false, '2'}}, {377}},
+      {"Alt with a character that has no Alt code is no key", {{false, 27}, {false, U'č'}}, {}},
+      {"a lone Esc is Esc once nothing more waits", {{false, 27}, kPause, {false, 't'}}, {27, 't'}},
+      {"Esc Esc is two Escs", {{false, 27}, {false, 27}, kPause}, {27, 27}},
+      {"Esc then Enter", {{false, 27}, {false, 13}}, {27, 13}},
+      {"Alt with a cursor key is no key", {{false, 27}, {true, KEY_UP}, {false, 'a'}}, {'a'}},
+      {"an unknown control sequence types nothing",
+       {{false, 27}, {false, '['}, {false, '1'}, {false, ';'}, {false, '5'}, {false, 'D'}, {false, 'x'}},
+       {'x'}},
+      {"an unknown single-shift key types nothing", {{false, 27}, {false, 'O'}, {false, 'M'}, {false, 'x'}},
+       {'x'}},
+      {"a sequence cut short ends at the pause", {{false, 27}, {false, '['}, kPause, {false, '2'}}, {'2'}},
+      {"an Esc before a paste is Esc", {{false, 27}, kPasteBegin, {false, 'a'}, kPasteEnd}, {27, Pasted('a')}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode({c.inputs}), c.keys) << c.name;
+}
+
+TEST(TerminalKeys, APasteIsTextCutAtItsFirstLineBreak) {
+  std::vector<KeyCode> hrad;
+  for (unsigned char c : std::string("hradn\xA1-z\xA0mek2")) hrad.push_back(Pasted(c));
+  EXPECT_EQ(Decode({{kPasteBegin}, Chars(U"hradní-zámek2"), {kPasteEnd}}), hrad)
+      << "no key map, code page 852";
+  EXPECT_EQ(Decode({{kPasteBegin}, Chars(U"ab\ncd"), {kPasteEnd}, Chars(U"e")}),
+            (std::vector<KeyCode>{Pasted('a'), Pasted('b'), 'e'}))
+      << "the line break ends the paste, not the typing after it";
+  EXPECT_EQ(Decode({{kPasteBegin}, Chars(U"a\rb"), {kPasteEnd}}), std::vector<KeyCode>{Pasted('a')});
+  EXPECT_EQ(Decode({{kPasteBegin}, Chars(U"a\tb\x1b\x7f\x9b€c "), {{true, KEY_UP}}, {kPasteEnd}}),
+            (std::vector<KeyCode>{Pasted('a'), Pasted('b'), Pasted('c'), Pasted(' ')}))
+      << "control characters, characters code page 852 lacks and keys are skipped";
+  EXPECT_EQ(Decode({{kPasteBegin}, Chars(U"a"), {{true, KEY_ENTER}}, Chars(U"b"), {kPasteEnd}}),
+            std::vector<KeyCode>{Pasted('a')});
+  EXPECT_EQ(Decode({{kPasteBegin}, Chars(U"\r"), {kPasteEnd}, {kPasteBegin}, Chars(U"x"), {kPasteEnd}}),
+            std::vector<KeyCode>{Pasted('x')})
+      << "each paste starts afresh";
+}
+
+// A paste of any size queues no more than the longest field takes.
+TEST(TerminalKeys, AHugePasteKeepsOnlyWhatAFieldCanTake) {
+  KeyDecoder decoder(kMarks);
+  std::deque<KeyCode> keys;
+  decoder.Take(true, kPasteBegin.value, keys);
+  for (int i = 0; i < 1'000'000; ++i) decoder.Take(false, 'x', keys);
+  EXPECT_EQ(keys.size(), kLongestPaste);
+  decoder.Take(true, kPasteEnd.value, keys);
+  decoder.Take(false, 'y', keys);
+  ASSERT_EQ(keys.size(), kLongestPaste + 1);
+  EXPECT_EQ(keys.back(), 'y');
 }
 
 // The Linux console's entry has CSI Z only as an extended key, numbered

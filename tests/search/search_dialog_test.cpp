@@ -196,7 +196,8 @@ struct TypingCase {
 TEST_F(SearchDialogTest, KeysInTheWordField) {
   const TypingCase cases[] = {
       {"digits give Czech letters, 1 stays", {'2', '3', '4', '5', '6', '7', '8', '9', '0', '1'}, "ěščřžýáíé1_"},
-      {"cursor keys append their scan-code letters", {kUp, kLeft, kRight, kDown}, "HKMP_"},
+      {"keys without a character of their own type nothing",
+       {'a', kUp, kLeft, kRight, kDown, 327, 335, 329, 337, 338, 339, 276 /* Alt+T */, kF1}, "a_"},
       {"space types, + nothing, - types ó", {'a', kSpace, kPlus, kMinus}, "a ó_"},
       {"a function key types nothing", {'a', 316}, "a_"},
       {"backspace removes the last, nothing when empty", {kBackspace, 'a', 'b', kBackspace}, "a_"},
@@ -210,6 +211,24 @@ TEST_F(SearchDialogTest, KeysInTheWordField) {
     EXPECT_EQ(OptionsOff(AtEsc()), kDefaultOff);
     EXPECT_EQ(LetterCount(AtEsc()), "1 ");
   }
+}
+
+// Keys that arrive together all reach the field; a paste is text, taken
+// as it is and never as keys: among the options it changes nothing.
+TEST_F(SearchDialogTest, TypedAheadAndPastedTextReachTheWordField) {
+  fake_.Type({'h'});
+  for (KeyCode key : {'r', 'a', 'd'}) fake_.TypeAhead(key);
+  fake_.Paste("ní-zámek2");
+  fake_.Type({kTab});
+  fake_.Paste(" +-\t");
+  RunDialog({kShiftTab});
+  EXPECT_EQ(WordField(AtEsc()), "hradní-zámek2_");
+  EXPECT_EQ(OptionsOff(AtEsc()), kDefaultOff);
+  EXPECT_EQ(LetterCount(AtEsc()), "1 ");
+
+  fake_.Paste(std::string(40, 'x'));
+  RunDialog({});
+  EXPECT_EQ(WordField(AtEsc()), std::string(36, 'x') + "_");
 }
 
 TEST_F(SearchDialogTest, ThePromptChangesWithTheFirstCharacter) {
