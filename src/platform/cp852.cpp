@@ -75,10 +75,18 @@ std::string Cp852ToUtf8(std::string_view cp852) {
   return out;
 }
 
+void AppendScreenUtf8(std::string& out, std::string_view cp852) {
+  for (char ch : cp852) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 32 && byte < 127) out += ch;
+    else AppendUtf8(out, Cp852Glyph(byte));
+  }
+}
+
 std::string Cp852ToScreenUtf8(std::string_view cp852) {
   std::string out;
   out.reserve(cp852.size() * 2);
-  for (char ch : cp852) AppendUtf8(out, Cp852Glyph(static_cast<unsigned char>(ch)));
+  AppendScreenUtf8(out, cp852);
   return out;
 }
 

@@ -80,6 +80,7 @@ std::string Cp852ToUtf8(std::string_view cp852);
 // its picture, so the result holds no byte below 32 nor 127 and is safe
 // to print on any terminal.
 std::string Cp852ToScreenUtf8(std::string_view cp852);
+void AppendScreenUtf8(std::string& out, std::string_view cp852);
 void AppendUtf8(std::string& out, char32_t c);
 
 // A line of a text file that users may have written in either encoding.

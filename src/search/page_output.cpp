@@ -13,13 +13,9 @@ constexpr std::size_t kFlushSize = 1 << 16;
 }  // namespace
 
 void TextOutput::Put(std::string_view cp852) {
-  for (char ch : cp852) {
-    const auto byte = static_cast<unsigned char>(ch);
-    // Words and file names may hold control bytes; they show as on the
-    // text screen, never as terminal commands.
-    if (byte >= 32 && byte < 127) buffer_ += ch;
-    else platform::AppendUtf8(buffer_, platform::Cp852Glyph(byte));
-  }
+  // Words and file names may hold control bytes; they show as on the
+  // text screen, never as terminal commands.
+  platform::AppendScreenUtf8(buffer_, cp852);
 }
 
 void TextOutput::EndLine() {
