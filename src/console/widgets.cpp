@@ -165,4 +165,18 @@ void DrawButton(std::string_view caption, std::uint8_t x, std::uint8_t y, std::u
   FlushScreen();
 }
 
+void ShowErrorBox(std::string_view message) {
+  HelpContext = 9;
+  DrawDesktop();
+  DrawStatusLine();
+  DrawWindow(25, 10, 54, 12, "CHYBA !!!");
+  SetFore(4);
+  GotoXY(26, 11);
+  WriteText(message);
+  DropWaitingKey();
+  do {
+    DispatchFunctionKey(DialogHandlers);
+  } while (LastKey != kEnter);
+}
+
 }  // namespace console

@@ -17,5 +17,8 @@ void DrawStatusLine();
 void WriteHotkeyText(std::string_view text);
 void DrawWindow(int x1, int y1, int x2, int y2, std::string_view title);
 void DrawButton(std::string_view caption, std::uint8_t x, std::uint8_t y, std::uint8_t pressed);
+// The "CHYBA !!!" box of a failed write, its message (at most 28
+// characters) in red; only Enter closes it, F1 shows the help of context 9.
+void ShowErrorBox(std::string_view message);
 
 }  // namespace console

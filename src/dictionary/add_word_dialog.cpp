@@ -189,19 +189,7 @@ void DrawPatternChooser(const AddWordState& state) {
   WriteText(kBullet);
 }
 
-void ShowWriteError() {
-  HelpContext = 9;
-  DrawDesktop();
-  DrawStatusLine();
-  DrawWindow(25, 10, 54, 12, "CHYBA !!!");
-  SetFore(4);
-  GotoXY(26, 11);
-  WriteText("Nelze zapisovat do databáze!"_cp);
-  DropWaitingKey();
-  do {
-    DispatchFunctionKey(DialogHandlers);
-  } while (LastKey != kEnter);
-}
+void ShowWriteError() { ShowErrorBox("Nelze zapisovat do databáze!"_cp); }
 
 void AddWordDialog() {
   HelpContext = 6;

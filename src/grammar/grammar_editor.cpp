@@ -7,6 +7,7 @@
 #include "console/text_field.hpp"
 #include "console/widgets.hpp"
 #include "grammar/grammar_tables.hpp"
+#include "platform/cp852.hpp"
 
 namespace grammar {
 
@@ -102,7 +103,13 @@ void GrammarEditor() {
     DispatchFunctionKey(DialogHandlers);
     MoveOrEdit(state);
   } while (LastKey != kEsc);
-  SaveGrammar();
+  SaveGrammarOrReport();
+}
+
+bool SaveGrammarOrReport() {
+  if (SaveGrammar()) return true;
+  ShowErrorBox("Nelze uložit tabulky!"_cp);
+  return false;
 }
 
 void DrawGrammarGrid(const EditorState& state) {

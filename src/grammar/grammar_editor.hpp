@@ -1,7 +1,8 @@
 #pragma once
 // The F5 editor of the ending tables: one table at a time as a grid of
 // cells, a highlight moved with the arrows, Enter to rewrite the selected
-// ending in place, Tab to the next table, Esc to leave (which always saves).
+// ending in place, Tab to the next table, Esc to leave (which always saves,
+// and tells when the save fails).
 
 #include <string_view>
 
@@ -16,6 +17,11 @@ struct EditorState {
 };
 
 void GrammarEditor();
+
+// Saves the tables; when "verse.cfg" cannot take them, says so in the
+// "CHYBA !!!" box until Enter. The tables stay in memory either way, and
+// the next save tries again. True when they were saved.
+bool SaveGrammarOrReport();
 
 void DrawGrammarGrid(const EditorState& state);
 void DrawEndingCell(int row, int column, bool selected, std::string_view text);

@@ -12,6 +12,14 @@ GrammarBlock GrammarTables{};
 namespace {
 constexpr char kGrammarFile[] = "verse.cfg";
 constexpr char kGrammarBackup[] = "verse.cfg.bak";
+
+// A backup is never overwritten: each one takes the first free name.
+bool KeepAsBackup() {
+  std::string name = kGrammarBackup;
+  for (unsigned n = 1; platform::PathExists(name); ++n) name = kGrammarBackup + ("." + std::to_string(n));
+  return platform::CopyToNewFile(kGrammarFile, name);
+}
+
 }  // namespace
 
 std::string_view EndingCell(const GrammarBlock& block, int table, int row, int column) {
@@ -57,15 +65,15 @@ void LoadGrammar() {
   if (content->size() != kGrammarSize) {
     // Not a table file, but perhaps the user's only copy of the tables:
     // it is replaced only once its content is safe beside it.
-    if (platform::CopyFile(kGrammarFile, kGrammarBackup)) SaveGrammar();
+    if (KeepAsBackup()) SaveGrammar();
     return;
   }
   std::copy(content->begin(), content->end(), GrammarTables.begin());
 }
 
-void SaveGrammar() {
-  platform::ReplaceFile(kGrammarFile,
-                        std::string(reinterpret_cast<const char*>(GrammarTables.data()), kGrammarSize));
+bool SaveGrammar() {
+  return platform::ReplaceFile(kGrammarFile,
+                               std::string(reinterpret_cast<const char*>(GrammarTables.data()), kGrammarSize));
 }
 
 }  // namespace grammar

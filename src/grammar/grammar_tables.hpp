@@ -71,8 +71,12 @@ bool AdjectiveCell(int pattern, int grammaticalCase, int genderNumber, CellRef& 
 // Gender 0 masculine, 1 feminine, 2 neuter.
 CellRef VerbCell(int gender, bool plural);
 
-// "verse.cfg" in the current directory. Both are silent about failures.
+// "verse.cfg" in the current directory. Loading is silent about failures;
+// a file of the wrong size is kept under the first free backup name
+// ("verse.cfg.bak", then "verse.cfg.bak.1", ...) before it is replaced.
 void LoadGrammar();
-void SaveGrammar();
+// True when "verse.cfg" now holds the tables; on failure the file stays as
+// it was and the tables in memory are untouched.
+bool SaveGrammar();
 
 }  // namespace grammar

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 namespace platform {
 
@@ -84,10 +85,41 @@ bool ReadUpTo(int fd, std::string& content, std::size_t limit) {
   return true;
 }
 
+// The file a name leads to through its symbolic links, whether or not that
+// file exists yet; nothing when a link cannot be read or the links loop.
+std::optional<std::string> FollowLinks(std::string path) {
+  constexpr int kMaxLinks = 40;  // as many as the system itself follows
+  for (int link = 0; link < kMaxLinks; ++link) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) == target.size()) return std::nullopt;
+    target.resize(static_cast<std::size_t>(n));
+    path = target.front() == '/' ? target : DirectoryOf(path) + target;
+  }
+  return std::nullopt;
+}
+
+// Copied through a buffer, so a file of any size takes no more memory.
+bool CopyAll(int in, int out) {
+  std::string chunk;
+  for (;;) {
+    chunk.clear();
+    if (!ReadUpTo(in, chunk, kBufferSize)) return false;
+    if (chunk.empty()) return true;
+    if (!WriteAll(out, chunk.data(), chunk.size())) return false;
+  }
+}
+
 // Writes a new file through a temporary file beside path and a rename,
 // so a failed write leaves the old file as it was.
 template <typename Write>
-bool ReplaceFileWith(const std::string& path, Write write) {
+bool ReplaceFileWith(const std::string& name, Write write) {
+  // A symbolic link stays a link: the file it leads to is the one replaced.
+  const auto target = FollowLinks(name);
+  if (!target) return false;
+  const std::string& path = *target;
   // A read-only file stays as it is: a rename would get round its mode.
   mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
   struct stat st;
@@ -241,16 +273,21 @@ bool CopyFile(const std::string& from, const std::string& to) {
   struct stat st;
   int in = OpenRegularFile(from, O_RDONLY, st);
   if (in < 0) return false;
-  // Copied through a buffer, so a file of any size takes no more memory.
-  const bool ok = ReplaceFileWith(to, [&](int out) {
-    std::string chunk;
-    for (;;) {
-      chunk.clear();
-      if (!ReadUpTo(in, chunk, kBufferSize)) return false;
-      if (chunk.empty()) return true;
-      if (!WriteAll(out, chunk.data(), chunk.size())) return false;
-    }
-  });
+  const bool ok = ReplaceFileWith(to, [&](int out) { return CopyAll(in, out); });
+  ::close(in);
+  return ok;
+}
+
+bool CopyToNewFile(const std::string& from, const std::string& to) {
+  struct stat st;
+  int in = OpenRegularFile(from, O_RDONLY, st);
+  if (in < 0) return false;
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  bool ok = out >= 0 && CopyAll(in, out) && ::fsync(out) == 0;
+  if (out >= 0) {
+    ok = (::close(out) == 0) && ok;
+    if (!ok) ::unlink(to.c_str());
+  }
   ::close(in);
   return ok;
 }

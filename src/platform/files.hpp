@@ -62,11 +62,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
 std::optional<std::uint64_t> FileSize(const std::string& path);
 
 // Writes a file through a temporary file beside it and a rename, so a
-// failed write leaves the old file as it was. False on any failure.
+// failed write leaves the old file as it was, and no temporary file is
+// left. A symbolic link stays a link: its target is the file replaced.
+// False on any failure.
 bool ReplaceFile(const std::string& path, const std::string& content);
 
 // Copies a regular file of any size as ReplaceFile writes one.
 bool CopyFile(const std::string& from, const std::string& to);
+// Copies a regular file to a name that must not exist yet: false, and
+// nothing left behind, when the name is taken or the copy fails.
+bool CopyToNewFile(const std::string& from, const std::string& to);
 bool TruncateFile(const std::string& path, std::uint64_t length);
 
 // Appends bytes at the end of a file, creating it when missing. With

@@ -20,6 +20,8 @@ namespace {
 
 // Set by a confirmed quit; the main loop ends after the dispatcher returns.
 bool QuitConfirmed = false;
+// Set by a quit whose save failed: the next quit ends even without a save.
+bool SaveFailedAtQuit = false;
 
 const HandlerTable MainMenuHandlers = {
     pages::ShowHelp,
@@ -88,8 +90,13 @@ void ConfirmQuit() {
     LastKey = ReadKey();
   } while (LastKey != 'A' && LastKey != 'a' && LastKey != 'N' && LastKey != 'n');
   if (LastKey == 'N' || LastKey == 'n') return;
+  // Tables that cannot be saved are not given up at the first try: the
+  // user is told and may make "verse.cfg" writable before quitting again.
+  if (!grammar::SaveGrammarOrReport() && !SaveFailedAtQuit) {
+    SaveFailedAtQuit = true;
+    return;
+  }
   platform::InstallTickHandler(OldTickHandler);
-  grammar::SaveGrammar();
   ClearScreenBuffer();
   FlushScreen();
   ShowCursor();
@@ -99,6 +106,7 @@ void ConfirmQuit() {
 
 int RunProgram() {
   QuitConfirmed = false;
+  SaveFailedAtQuit = false;
   StartUp();
   AboutBox();
   // The main menu appears: one more key left from the about box goes.

@@ -1,7 +1,4 @@
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 #include <filesystem>
 #include <map>
@@ -13,6 +10,7 @@
 #include "dictionary/temp_dictionary.hpp"
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace dictionary {
 namespace {
@@ -148,25 +146,6 @@ TEST_F(AppendWordRecordTest, FailsWhenTheFileCannotBeOpened) {
   std::filesystem::create_directory("SLOVA/k.txt");
   EXPECT_FALSE(AppendWordRecord("kost", Noun, 0));
 }
-
-// A disk that fills up: writes past the file size limit fail (with SIGXFSZ ignored).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : oldSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
-    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &old_), 0);
-    rlimit small = old_;
-    small.rlim_cur = bytes;
-    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldSignal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldSignal_)(int);
-};
 
 std::map<std::string, std::string> DictionaryTree() {
   std::map<std::string, std::string> tree;

@@ -1,6 +1,7 @@
 #include "grammar/grammar_editor.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <utility>
 #include <vector>
@@ -228,6 +229,31 @@ TEST_F(GrammarEditorTest, LeavingAlwaysRewritesTheFile) {
   auto saved = platform::ReadWholeFile("verse.cfg", kGrammarSize);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->substr(CellOffset(VerbTable, 1, 2), 3), "\x02la");
+}
+
+TEST_F(GrammarEditorTest, FailedSaveIsShownAndTheEditIsKeptForTheNextSave) {
+  const std::string previous(kGrammarSize, 'x');
+  ASSERT_TRUE(platform::ReplaceFile("verse.cfg", previous));
+  ASSERT_EQ(::chmod("verse.cfg", 0444), 0);
+  // An edit, the Esc that leaves, then keys in the error box: only Enter closes it.
+  Run({kEnter, 'l', 'a', kEnter, kEsc, kEsc, kSpace, kEnter});
+  EXPECT_EQ(fake.KeysRead(), 8u);
+  for (std::size_t key = 5; key <= 7; ++key) {
+    const auto& box = fake.ScreenAtKey(key);
+    EXPECT_EQ(TextAt(box, 34, 10, 11), " CHYBA !!! ") << key;
+    EXPECT_EQ(TextAt(box, 26, 11, 21), "Nelze uložit tabulky!") << key;
+    EXPECT_EQ(CellAt(box, 26, 11).attribute, 0x74) << key;
+    EXPECT_EQ(RowText(box, 25).rfind("F1 nápověda  Enter pokračovat ...", 0), 0u) << key;
+  }
+  EXPECT_EQ(platform::ReadWholeFile("verse.cfg", kGrammarSize), previous) << "the previous file stays as it was";
+  EXPECT_EQ(EndingCell(NounMascSingular, 0, 0), "la") << "the edit stays in use";
+
+  ASSERT_EQ(::chmod("verse.cfg", 0644), 0);
+  Run({kEsc});
+  auto saved = platform::ReadWholeFile("verse.cfg", kGrammarSize);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->substr(CellOffset(NounMascSingular, 0, 0), 3), "\x02la") << "saved at the next try";
+  EXPECT_EQ(fake.KeysRead(), 9u) << "no box after a save that works";
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
 #include "grammar/grammar_tables.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/files.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/temp_directory.hpp"
 
 namespace {
@@ -55,25 +56,77 @@ TEST_F(GrammarFileTest, MissingFileIsCreatedWithEmptyTables) {
   EXPECT_EQ(Entries(), (std::set<std::string>{"verse.cfg"})) << "no temporary file, no backup";
 }
 
-TEST_F(GrammarFileTest, WrongSizeIsReplacedOnlyAfterItIsKeptAsBackup) {
-  for (std::size_t size : {std::size_t{0}, kGrammarSize - 1, kGrammarSize + 1}) {
+TEST_F(GrammarFileTest, WrongSizeIsReplacedOnlyAfterItIsKeptAsABackupOfItsOwn) {
+  // Each start with a wrong-size file keeps it under the next free name.
+  const std::pair<std::size_t, const char*> starts[] = {
+      {0, "verse.cfg.bak"}, {kGrammarSize - 1, "verse.cfg.bak.1"}, {kGrammarSize + 1, "verse.cfg.bak.2"}};
+  for (const auto& [size, backup] : starts) {
     SCOPED_TRACE(size);
     GrammarTables.fill(0);
-    std::filesystem::remove("verse.cfg.bak");
-    const std::string old = Arbitrary(size);
-    WriteBytes("verse.cfg", old);
+    WriteBytes("verse.cfg", Arbitrary(size));
     LoadGrammar();
     EXPECT_EQ(Bytes("verse.cfg"), Zeros());
-    EXPECT_EQ(Bytes("verse.cfg.bak"), old);
+    EXPECT_EQ(Bytes(backup), Arbitrary(size));
     EXPECT_EQ(BlockBytes(GrammarTables), Zeros()) << "the old content is never read";
   }
+  EXPECT_EQ(Bytes("verse.cfg.bak"), Arbitrary(0)) << "the first backup is never overwritten";
+  EXPECT_EQ(Bytes("verse.cfg.bak.1"), Arbitrary(kGrammarSize - 1));
 
-  // Where no backup can be made, the file stays as it was.
-  std::filesystem::remove("verse.cfg.bak");
-  std::filesystem::create_directory("verse.cfg.bak");
+  // Where no backup can be made, the file stays as it was and no partial backup is left.
+  const auto before = Entries();
   WriteBytes("verse.cfg", Arbitrary(kGrammarSize - 1));
-  LoadGrammar();
+  {
+    FileSizeLimit full(kGrammarSize / 2);
+    LoadGrammar();
+  }
   EXPECT_EQ(Bytes("verse.cfg"), Arbitrary(kGrammarSize - 1));
+  EXPECT_EQ(Entries(), before);
+}
+
+// A symbolic link stays a link: the tables go to the file it leads to.
+TEST_F(GrammarFileTest, SaveGoesThroughASymbolicLinkToItsTarget) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it points to
+    std::string target;
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"relative link into a directory", {{"verse.cfg", "sync/tables.cfg"}}, "sync/tables.cfg", true},
+      {"link relative to its own directory",
+       {{"verse.cfg", "sync/link.cfg"}, {"sync/link.cfg", "tables.cfg"}}, "sync/tables.cfg", true},
+      {"absolute link", {{"verse.cfg", (fs::current_path() / "sync/tables.cfg").string()}}, "sync/tables.cfg", true},
+      {"link to a file not made yet", {{"verse.cfg", "sync/tables.cfg"}}, "sync/tables.cfg", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("sync");
+    fs::remove("verse.cfg");
+    fs::create_directory("sync");
+    if (c.targetExists) WriteBytes(c.target, Arbitrary(kGrammarSize));
+    for (const auto& [link, to] : c.links) fs::create_symlink(to, link);
+    SetEndingCell(GrammarTables, VerbTable, 0, 0, "l");
+
+    EXPECT_TRUE(SaveGrammar());
+    EXPECT_EQ(Bytes(c.target), BlockBytes(GrammarTables));
+    for (const auto& [link, to] : c.links) {
+      EXPECT_TRUE(fs::is_symlink(link)) << link;
+      EXPECT_EQ(fs::read_symlink(link), to) << link;
+    }
+    EXPECT_EQ(Entries(), (std::set<std::string>{"sync", "verse.cfg"})) << "no temporary file left behind";
+    for (const auto& entry : fs::directory_iterator("sync"))
+      EXPECT_NE(entry.path().filename().string().front(), '.') << "no temporary file beside the target";
+  }
+
+  // Links that loop lead nowhere: nothing is written.
+  fs::remove_all("sync");
+  fs::remove("verse.cfg");
+  fs::create_symlink("loop.cfg", "verse.cfg");
+  fs::create_symlink("verse.cfg", "loop.cfg");
+  EXPECT_FALSE(SaveGrammar());
+  EXPECT_TRUE(fs::is_symlink("verse.cfg"));
+  EXPECT_EQ(Entries(), (std::set<std::string>{"loop.cfg", "verse.cfg"}));
 }
 
 TEST_F(GrammarFileTest, ExactSizeIsTakenByteForByte) {
@@ -99,7 +152,7 @@ TEST_F(GrammarFileTest, ReadOnlyFileIsReadAndNeverWritten) {
     LoadGrammar();
     EXPECT_EQ(BlockBytes(GrammarTables) == content, size == kGrammarSize);
     SetEndingCell(GrammarTables, VerbTable, 0, 0, "l");
-    SaveGrammar();
+    EXPECT_FALSE(SaveGrammar());
     EXPECT_EQ(Bytes("verse.cfg"), content);
     struct stat st;
     ASSERT_EQ(::stat("verse.cfg", &st), 0);
@@ -144,15 +197,12 @@ TEST_F(GrammarFileTest, UnreadableFileIsLeftAlone) {
 TEST_F(GrammarFileTest, SaveThatRunsOutOfSpaceKeepsThePreviousFile) {
   const std::string previous = Arbitrary(kGrammarSize);
   WriteBytes("verse.cfg", previous);
-  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit oldLimit;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-  rlimit small = oldLimit;
-  small.rlim_cur = kGrammarSize / 2;  // a disk that fills up half way
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  SaveGrammar();
-  ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-  std::signal(SIGXFSZ, oldSignal);
+  bool saved;
+  {
+    FileSizeLimit full(kGrammarSize / 2);  // a disk that fills up half way
+    saved = SaveGrammar();
+  }
+  EXPECT_FALSE(saved);
   EXPECT_EQ(Bytes("verse.cfg"), previous);
   EXPECT_EQ(Entries(), (std::set<std::string>{"verse.cfg"})) << "no temporary file left behind";
 }

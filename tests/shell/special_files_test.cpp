@@ -100,12 +100,14 @@ struct Place {
 };
 
 const Place kPlaces[] = {
-    {"verse.cfg at start-up and at the quit", "verse.cfg", [] {}, [] { RunSession({kEnter, kF10, 'A'}); }},
+    // The tables cannot be saved: the first quit says so and returns, the second ends.
+    {"verse.cfg at start-up and at the quit", "verse.cfg", [] {},
+     [] { RunSession({kEnter, kF10, 'A', kEnter, kF10, 'A', kEnter}, "Nelze uložit tabulky!"); }},
     {"verse.cfg.bak, when a verse.cfg of the wrong size is kept aside", "verse.cfg.bak",
      [] { std::ofstream("verse.cfg") << "not tables"; },
      [] {
        grammar::LoadGrammar();
-       EXPECT_EQ(platform::ReadWholeFile("verse.cfg", 100), "not tables") << "replaced only once kept aside";
+       EXPECT_EQ(platform::ReadWholeFile("verse.cfg.bak.1", 100), "not tables") << "kept aside under the next name";
      }},
     {"help.txt on F1", "help.txt", [] {}, [] { RunSession({kEnter, kF1, kF10, 'A'}); }},
     {"the word file on adding a word", "SLOVA/k.txt", [] {},
