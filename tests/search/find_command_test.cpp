@@ -234,6 +234,16 @@ TEST_F(FindCommandTest, EachOffNameTurnsOffItsOwnFlag) {
   }
 }
 
+// Code page 852 lines whose bytes also form valid UTF-8 (věž is 76 D8 A7).
+TEST_F(FindCommandTest, CodePage852WordsThatLookLikeUtf8AreFound) {
+  WriteFile("SLOVA/v.txt", std::string("věž,1,8\r\nďábel,4,0\r\ntěžk,3,1\r\nběžec,1,0\r\n"_cp));
+  for (const std::string word : {"věž", "ďábel", "těžk", "běžec"}) {
+    const FindResult run = RunFind({"--letters", "3", word});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with(word + " ")) << word << ": " << run.out;
+  }
+}
+
 TEST_F(FindCommandTest, AllListsEveryEntryLaidOutAsOnThePage) {
   // 150 rhyming records, every tenth with three verb hits that continue
   // its entry on a second line: far more than the page's 100 lines.
