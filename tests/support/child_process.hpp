@@ -32,7 +32,10 @@
 #endif
 
 #ifdef RYMBAR_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator interface (not every compiler ships its header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace childprocess {
@@ -72,7 +75,9 @@ inline void Freed(const volatile void*) {}
 inline void LimitMemory() {
 #ifdef RYMBAR_TEST_ASAN
   __sanitizer_install_malloc_and_free_hooks(CheckAllocated, Freed);
-  ::setenv("ASAN_OPTIONS", ("hard_rss_limit_mb=" + std::to_string(MemoryLimitBytes() >> 20)).c_str(), 1);
+  const char* options = std::getenv("ASAN_OPTIONS");
+  const std::string limit = "hard_rss_limit_mb=" + std::to_string(MemoryLimitBytes() >> 20);
+  ::setenv("ASAN_OPTIONS", (options && *options ? std::string(options) + ":" + limit : limit).c_str(), 1);
 #else
   long pages = 0;
   std::ifstream("/proc/self/statm") >> pages;
