@@ -10,6 +10,7 @@
 #include "dictionary/temp_dictionary.hpp"
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
+#include "support/child_process.hpp"
 #include "support/file_size_limit.hpp"
 
 namespace dictionary {
@@ -184,19 +185,24 @@ TEST_F(AppendWordRecordTest, FailureWhileWritingLeavesEveryFileAsItWas) {
   }
 }
 
+// Permission bits do not stop root, so these run as an unprivileged user.
 TEST_F(AppendWordRecordTest, FailsInAnUnwritableDirectory) {
-  ASSERT_EQ(::chmod(kDictionaryDirectory, 0555), 0);
-  if (platform::AppendToFile("SLOVA/probe", "")) GTEST_SKIP() << "permissions do not bind this user";
-  EXPECT_FALSE(AppendWordRecord("kost", Noun, 0));
-  EXPECT_FALSE(std::filesystem::exists("SLOVA/k.txt"));
+  childprocess::RunUnprivileged([] {
+    ASSERT_EQ(::chmod(kDictionaryDirectory, 0555), 0);
+    if (platform::AppendToFile("SLOVA/probe", "")) GTEST_SKIP() << "permissions do not bind this user";
+    EXPECT_FALSE(AppendWordRecord("kost", Noun, 0));
+    EXPECT_FALSE(std::filesystem::exists("SLOVA/k.txt"));
+  });
 }
 
 TEST_F(AppendWordRecordTest, ReadOnlyFileWithEndMarkIsLeftUntouched) {
-  WriteFile("SLOVA/a.txt", "a,1,0\r\n\x1a");
-  ASSERT_EQ(::chmod("SLOVA/a.txt", 0444), 0);
-  if (platform::AppendToFile("SLOVA/a.txt", "")) GTEST_SKIP() << "permissions do not bind this user";
-  EXPECT_FALSE(AppendWordRecord("ab", Verb, 0));
-  EXPECT_EQ(ReadFile("SLOVA/a.txt"), "a,1,0\r\n\x1a");
+  childprocess::RunUnprivileged([] {
+    WriteFile("SLOVA/a.txt", "a,1,0\r\n\x1a");
+    ASSERT_EQ(::chmod("SLOVA/a.txt", 0444), 0);
+    if (platform::AppendToFile("SLOVA/a.txt", "")) GTEST_SKIP() << "permissions do not bind this user";
+    EXPECT_FALSE(AppendWordRecord("ab", Verb, 0));
+    EXPECT_EQ(ReadFile("SLOVA/a.txt"), "a,1,0\r\n\x1a");
+  });
 }
 
 TEST_F(AppendWordRecordTest, StoredRecordsReadBackInEitherEncoding) {

@@ -12,6 +12,7 @@
 
 #include "platform/files.hpp"
 #include "support/file_size_limit.hpp"
+#include "support/child_process.hpp"
 #include "support/temp_directory.hpp"
 
 namespace {
@@ -161,37 +162,39 @@ TEST_F(GrammarFileTest, ReadOnlyFileIsReadAndNeverWritten) {
   EXPECT_EQ(Entries(), (std::set<std::string>{"verse.cfg", "verse.cfg.bak"}));
 }
 
-// Permission bits do not stop root, so these can only be shown as a user.
+// Permission bits do not stop root, so these run as an unprivileged user.
 TEST_F(GrammarFileTest, UnwritableDirectoryKeepsTheFileAndTheTables) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
-  ::chmod(".", 0555);
-  LoadGrammar();
-  const auto nothingCreated = Entries();
+  childprocess::RunUnprivileged([] {
+    ::chmod(".", 0555);
+    LoadGrammar();
+    const auto nothingCreated = Entries();
 
-  ::chmod(".", 0755);
-  const std::string content = Arbitrary(kGrammarSize);
-  WriteBytes("verse.cfg", content);
-  ::chmod(".", 0555);
-  LoadGrammar();
-  SetEndingCell(GrammarTables, VerbTable, 0, 0, "l");
-  SaveGrammar();
-  const auto names = Entries();
-  ::chmod(".", 0755);
+    ::chmod(".", 0755);
+    const std::string content = Arbitrary(kGrammarSize);
+    WriteBytes("verse.cfg", content);
+    ::chmod(".", 0555);
+    LoadGrammar();
+    SetEndingCell(GrammarTables, VerbTable, 0, 0, "l");
+    SaveGrammar();
+    const auto names = Entries();
+    ::chmod(".", 0755);
 
-  EXPECT_TRUE(nothingCreated.empty());
-  EXPECT_EQ(Bytes("verse.cfg"), content);
-  EXPECT_EQ(names, (std::set<std::string>{"verse.cfg"})) << "no temporary file left behind";
-  EXPECT_EQ(EndingCell(VerbTable, 0, 0), "l") << "the edited tables stay in use";
+    EXPECT_TRUE(nothingCreated.empty());
+    EXPECT_EQ(Bytes("verse.cfg"), content);
+    EXPECT_EQ(names, (std::set<std::string>{"verse.cfg"})) << "no temporary file left behind";
+    EXPECT_EQ(EndingCell(VerbTable, 0, 0), "l") << "the edited tables stay in use";
+  });
 }
 
 TEST_F(GrammarFileTest, UnreadableFileIsLeftAlone) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
-  WriteBytes("verse.cfg", Arbitrary(kGrammarSize));
-  ::chmod("verse.cfg", 0200);
-  LoadGrammar();
-  ::chmod("verse.cfg", 0644);
-  EXPECT_EQ(Bytes("verse.cfg"), Arbitrary(kGrammarSize));
-  EXPECT_EQ(BlockBytes(GrammarTables), Zeros());
+  childprocess::RunUnprivileged([] {
+    WriteBytes("verse.cfg", Arbitrary(kGrammarSize));
+    ::chmod("verse.cfg", 0200);
+    LoadGrammar();
+    ::chmod("verse.cfg", 0644);
+    EXPECT_EQ(Bytes("verse.cfg"), Arbitrary(kGrammarSize));
+    EXPECT_EQ(BlockBytes(GrammarTables), Zeros());
+  });
 }
 
 TEST_F(GrammarFileTest, SaveThatRunsOutOfSpaceKeepsThePreviousFile) {

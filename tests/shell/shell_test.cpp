@@ -10,6 +10,7 @@
 #include "console/console.hpp"
 #include "platform/fake_platform.hpp"
 #include "platform/files.hpp"
+#include "support/child_process.hpp"
 #include "support/temp_directory.hpp"
 
 namespace {
@@ -135,15 +136,17 @@ TEST_F(ShellTest, DictionaryDirectoryAtStartUp) {
 }
 
 TEST_F(ShellTest, DictionaryDirectoryThatCannotBeEnteredEndsTheStart) {
-  std::filesystem::permissions("SLOVA", std::filesystem::perms::none);
-  const bool enterable = ::chdir("SLOVA") == 0;
-  std::filesystem::current_path(dir.path());
-  if (enterable) {
+  childprocess::RunUnprivileged([this] {
+    std::filesystem::permissions("SLOVA", std::filesystem::perms::none);
+    const bool enterable = ::chdir("SLOVA") == 0;
+    std::filesystem::current_path(dir.path());
+    if (enterable) {
+      std::filesystem::permissions("SLOVA", std::filesystem::perms::owner_all);
+      GTEST_SKIP() << "permissions do not bind this user";
+    }
+    EXPECT_FALSE(shell::EnsureDictionaryDirectory());
     std::filesystem::permissions("SLOVA", std::filesystem::perms::owner_all);
-    GTEST_SKIP() << "permissions do not bind this user";
-  }
-  EXPECT_FALSE(shell::EnsureDictionaryDirectory());
-  std::filesystem::permissions("SLOVA", std::filesystem::perms::owner_all);
+  });
 }
 
 TEST(ClockTest, TwoDigitText) {

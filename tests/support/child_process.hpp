@@ -112,11 +112,14 @@ inline Outcome Wait(pid_t pid) {
   } catch (const std::exception& e) {
     ADD_FAILURE() << "exception: " << e.what();
   }
-  bool failed = false;
-  for (int i = before; i < result->total_part_count(); ++i) failed = failed || result->GetTestPartResult(i).failed();
+  bool failed = false, skipped = false;
+  for (int i = before; i < result->total_part_count(); ++i) {
+    failed = failed || result->GetTestPartResult(i).failed();
+    skipped = skipped || result->GetTestPartResult(i).skipped();
+  }
   std::fflush(stdout);
   std::fflush(stderr);
-  ::_exit(failed ? 1 : 0);
+  ::_exit(failed ? 1 : skipped ? kSkipCode : 0);
 }
 
 // Runs body in a child that the alarm ends after `seconds` and that may
@@ -160,7 +163,7 @@ inline void RunUnprivileged(const std::function<void()>& body) {
     RunAndExitChild(body);
   }
   const Outcome outcome = Wait(pid);
-  if (outcome.Skipped()) GTEST_SKIP() << "the user nobody cannot reach the test directory";
+  if (outcome.Skipped()) GTEST_SKIP() << "skipped as the user nobody (or it cannot reach the test directory)";
   EXPECT_TRUE(outcome.Passed()) << "the test body as user nobody " << outcome.Describe();
 }
 
