@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <termios.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -28,6 +29,15 @@ void ExpectTerminalGivenBack(VTermSession& s) {
   EXPECT_TRUE(s.CursorVisible());
   EXPECT_TRUE(s.PenIsDefault());
   EXPECT_FALSE(s.BracketedPaste());
+  // The line discipline's modes (echo, canonical input, signal keys) as found.
+  const auto modes = s.Modes();
+  ASSERT_TRUE(modes);
+  const termios& before = s.ModesAtStart();
+  EXPECT_EQ(modes->c_iflag, before.c_iflag);
+  EXPECT_EQ(modes->c_oflag, before.c_oflag);
+  EXPECT_EQ(modes->c_cflag, before.c_cflag);
+  EXPECT_EQ(modes->c_lflag, before.c_lflag);
+  for (std::size_t i = 0; i < NCCS; ++i) EXPECT_EQ(modes->c_cc[i], before.c_cc[i]) << "c_cc[" << i << "]";
 }
 
 void ExpectSameColours(const CellColours& shown, int foreground, int background, bool bold) {
@@ -44,6 +54,8 @@ TEST(SpineEndToEnd, AboutBoxMainMenuClockAndQuit) {
   EXPECT_TRUE(s.AltScreen());
   EXPECT_FALSE(s.CursorVisible());
   EXPECT_TRUE(s.BracketedPaste());
+  ASSERT_TRUE(s.Modes());
+  EXPECT_EQ(s.Modes()->c_lflag & (ICANON | ECHO), 0u) << "raw keys while it runs";
   EXPECT_EQ(s.TextAt(37, 16, 4), " OK ");
   EXPECT_EQ(s.TextAt(1, 1, 12), " Rymbar v1.0");
   ExpectSameColours(s.ColoursAt(1, 25), 4, 7, false);    // "F1" in red
@@ -100,6 +112,7 @@ TEST(SpineEndToEnd, SignalsGiveTheTerminalBack) {
       {"Ctrl+C", SIGINT, true},
       {"SIGTERM", SIGTERM, false},
       {"SIGHUP", SIGHUP, false},
+      {"SIGQUIT", SIGQUIT, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -111,6 +124,34 @@ TEST(SpineEndToEnd, SignalsGiveTheTerminalBack) {
     else
       s.Signal(c.signal);
     EXPECT_EQ(s.WaitForExit(), 128 + c.signal);
+    ExpectTerminalGivenBack(s);
+  }
+}
+
+// SIGXFSZ, which a write past the file-size limit raises, no longer ends
+// the program: the write fails and the program goes on.
+TEST(SpineEndToEnd, AFileSizeLimitMakesWritesFailWithoutEndingTheProgram) {
+  {
+    SCOPED_TRACE("SIGXFSZ sent");
+    TempDirectory dir;
+    VTermSession s({.directory = dir.path()});
+    ASSERT_TRUE(s.WaitForText(kAboutStatus)) << s.ScreenText();
+    s.Signal(SIGXFSZ);
+    ASSERT_TRUE(s.EnterMainMenu()) << s.ScreenText();
+    EXPECT_EQ(s.QuitFromMainMenu(), 0);
+    ExpectTerminalGivenBack(s);
+  }
+  {
+    SCOPED_TRACE("tables saved past the limit");
+    TempDirectory dir;
+    // Below the 2220 bytes of the tables: every save of them fails.
+    VTermSession s({.directory = dir.path(), .fileSizeLimit = 1000});
+    ASSERT_TRUE(s.EnterMainMenu()) << s.ScreenText();
+    s.PressF(5);
+    ASSERT_TRUE(s.WaitForText("Nastavení gramatiky")) << s.ScreenText();
+    s.Press(Key::Esc);
+    ASSERT_TRUE(s.WaitFor([&] { return RowStartsWith(s, 25, kMenuStatus); })) << s.ScreenText();
+    EXPECT_EQ(s.QuitFromMainMenu(), 0);
     ExpectTerminalGivenBack(s);
   }
 }

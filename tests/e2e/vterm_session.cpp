@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <utmp.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -127,13 +128,24 @@ VTermSession::VTermSession(const SessionOptions& options)
   char* argv[] = {program.data(), nullptr};
   winsize size{static_cast<unsigned short>(rows_), static_cast<unsigned short>(columns_), 0, 0};
 
-  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  int slave = -1;
+  if (::openpty(&master_, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+  ::tcgetattr(slave, &modesAtStart_);
+  const rlimit noCore{0, 0};
+  std::optional<rlimit> fileSize;
+  if (options.fileSizeLimit) fileSize = rlimit{*options.fileSizeLimit, *options.fileSizeLimit};
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    ::close(master_);
+    // A signal that dumps core (SIGQUIT) leaves no core file behind.
+    if (::login_tty(slave) != 0 || ::setrlimit(RLIMIT_CORE, &noCore) != 0) ::_exit(126);
+    if (fileSize && ::setrlimit(RLIMIT_FSIZE, &*fileSize) != 0) ::_exit(126);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     ::execve(program.c_str(), argv, envp.data());
     ::_exit(127);
   }
+  ::close(slave);
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
@@ -265,6 +277,7 @@ void VTermSession::Press(Key key) {
     case Key::Down: code = VTERM_KEY_DOWN; break;
     case Key::Left: code = VTERM_KEY_LEFT; break;
     case Key::Right: code = VTERM_KEY_RIGHT; break;
+    case Key::Home: code = VTERM_KEY_HOME; break;
   }
   vterm_keyboard_key(vt_, code, modifier);
   SendEncoded();
@@ -283,6 +296,55 @@ void VTermSession::Type(std::string_view utf8) {
     vterm_keyboard_unichar(vt_, *c, VTERM_MOD_NONE);
     SendEncoded();
   }
+}
+
+void VTermSession::PressAlt(char32_t c) {
+  vterm_keyboard_unichar(vt_, c, VTERM_MOD_ALT);
+  SendEncoded();
+}
+
+bool VTermSession::PasteFlood(std::string_view utf8, char filler, const std::function<bool()>& more,
+                              std::size_t limit, milliseconds timeout) {
+  const auto deadline = SteadyClock::now() + timeout;
+  encoded_.clear();
+  vterm_keyboard_start_paste(vt_);
+  std::string pending = std::move(encoded_) + std::string(utf8);
+  encoded_.clear();
+  const std::string chunk(4096, filler);
+  std::size_t written = 0;
+  bool timedOut = false;
+  while (!closed_) {
+    if (pending.empty()) {
+      if (!more() || written >= limit) break;
+      if (SteadyClock::now() >= deadline) {
+        timedOut = true;
+        break;
+      }
+      pending = chunk.substr(0, std::min(chunk.size(), limit - written));
+    }
+    const ssize_t n = ::write(master_, pending.data(), pending.size());
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+      pending.erase(0, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+    // Full: read what the program drew meanwhile, then go on as soon as
+    // there is room again.
+    pollfd ready{master_, POLLIN | POLLOUT, 0};
+    ::poll(&ready, 1, 20);
+    if (ready.revents & POLLIN) Pump(milliseconds(0));
+  }
+  vterm_keyboard_end_paste(vt_);
+  SendEncoded();
+  return !timedOut;
+}
+
+std::optional<termios> VTermSession::Modes() const {
+  termios modes{};
+  // On the master side this gives the terminal's own modes.
+  if (::tcgetattr(master_, &modes) != 0) return std::nullopt;
+  return modes;
 }
 
 void VTermSession::Paste(std::string_view utf8) {

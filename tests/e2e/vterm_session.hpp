@@ -17,13 +17,16 @@
 // Keys go in the way the emulator encodes them (so cursor and function
 // keys follow the modes the program set). Press, PressF, Type, Paste and
 // Send return once the program has read the bytes and is waiting for
-// input again, so a following key is never taken for one typed ahead
-// (which every key loop of the program drops). Waits poll the program's
-// output up to a generous timeout; they are not timing assertions.
+// input again, so a following key is never taken for one left over from
+// before a screen opened (which the program drops). Waits poll the
+// program's output up to a generous timeout; they are not timing
+// assertions.
 //
 // Not thread-safe; one session per test is the rule, several are fine.
 
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <termios.h>
 #include <vterm.h>
 
 #include <chrono>
@@ -60,9 +63,11 @@ struct SessionOptions {
   // The terminal type the program is told (the emulator stays the same);
   // nothing leaves TERM unset.
   std::optional<std::string> term = "xterm-256color";
+  // The program's limit on the size of the files it writes (RLIMIT_FSIZE).
+  std::optional<rlim_t> fileSizeLimit;
 };
 
-enum class Key { Enter, Esc, Tab, ShiftTab, Backspace, Up, Down, Left, Right };
+enum class Key { Enter, Esc, Tab, ShiftTab, Backspace, Up, Down, Left, Right, Home };
 
 // A cell's colours in the PC palette numbers that the program draws with
 // (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light
@@ -98,7 +103,14 @@ class VTermSession {
   void Press(Key key);
   void PressF(int number);  // F1 .. F12
   void Type(std::string_view utf8);
+  void PressAlt(char32_t c);
   void Paste(std::string_view utf8);
+  // A paste of `utf8` followed by `filler` over and over, written as fast
+  // as the program takes it (its output read meanwhile), for as long as
+  // `more` holds, at most `limit` bytes; then the paste's end. False when
+  // it was still going on after the timeout.
+  bool PasteFlood(std::string_view utf8, char filler, const std::function<bool()>& more,
+                  std::size_t limit, std::chrono::milliseconds timeout = kPatience);
   // New terminal size: the emulator is resized and the program gets SIGWINCH.
   void Resize(int rows, int columns);
   void Signal(int signal);
@@ -124,6 +136,10 @@ class VTermSession {
   std::string TextAt(int column, int row, int length) const;
   std::string ScreenText() const;  // every row, for failure messages
   CellColours ColoursAt(int column, int row) const;
+
+  // The terminal's modes (termios) as the program found them, and now.
+  const termios& ModesAtStart() const { return modesAtStart_; }
+  std::optional<termios> Modes() const;
 
   // Terminal modes as the program left them.
   bool AltScreen() const { return altScreen_; }
@@ -156,6 +172,7 @@ class VTermSession {
   pid_t pid_ = -1;
   int rows_, columns_;
   std::optional<int> exitCode_;
+  termios modesAtStart_{};
   bool closed_ = false;
   bool altScreen_ = false, altScreenEverUsed_ = false, cursorVisible_ = true;
   std::string output_;
