@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view kSaveFailed = "Nelze uložit tabulky!";
 constexpr std::string_view kTooSmall = "Rymbar potřebuje terminál alespoň 80×25 znaků.";
 
 bool RowStartsWith(const VTermSession& s, int row, std::string_view text) {
@@ -150,8 +151,22 @@ TEST(SpineEndToEnd, AFileSizeLimitMakesWritesFailWithoutEndingTheProgram) {
     s.PressF(5);
     ASSERT_TRUE(s.WaitForText("Nastavení gramatiky")) << s.ScreenText();
     s.Press(Key::Esc);
+    // The failed save is told as any failed save is, at the editor's Esc and at the quit.
+    ASSERT_TRUE(s.WaitForText(kSaveFailed)) << s.ScreenText();
+    s.Press(Key::Enter);
     ASSERT_TRUE(s.WaitFor([&] { return RowStartsWith(s, 25, kMenuStatus); })) << s.ScreenText();
-    EXPECT_EQ(s.QuitFromMainMenu(), 0);
+    // The first quit whose save fails goes back to the menu; the second ends the program.
+    for (int quit = 1; quit <= 2; ++quit) {
+      s.PressF(10);
+      ASSERT_TRUE(s.WaitForText("Opravdu skončit (A/N)?")) << s.ScreenText();
+      s.Type("A");
+      ASSERT_TRUE(s.WaitForText(kSaveFailed)) << quit << "\n" << s.ScreenText();
+      s.Press(Key::Enter);
+      if (quit == 1) {
+        ASSERT_TRUE(s.WaitFor([&] { return RowStartsWith(s, 25, kMenuStatus); })) << s.ScreenText();
+      }
+    }
+    EXPECT_EQ(s.WaitForExit(), 0);
     ExpectTerminalGivenBack(s);
   }
 }

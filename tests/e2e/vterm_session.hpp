@@ -64,7 +64,7 @@ struct SessionOptions {
   // nothing leaves TERM unset.
   std::optional<std::string> term = "xterm-256color";
   // The program's limit on the size of the files it writes (RLIMIT_FSIZE).
-  std::optional<rlim_t> fileSizeLimit;
+  std::optional<rlim_t> fileSizeLimit = std::nullopt;
 };
 
 enum class Key { Enter, Esc, Tab, ShiftTab, Backspace, Up, Down, Left, Right, Home };
