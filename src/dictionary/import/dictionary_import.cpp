@@ -6,18 +6,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <ostream>
-#include <thread>
 #include <tuple>
 
 #include "dictionary/import/hunspell_source.hpp"
-#include "dictionary/import/pattern_fit.hpp"
+#include "dictionary/import/record_forms.hpp"
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
 
@@ -25,55 +21,9 @@ namespace dictionary::importer {
 
 namespace {
 
-constexpr std::size_t kProgressStep = 5000;
-
-// Capital letters of the scripts that code page 852 covers: ASCII, the
-// Latin-1 capitals and Latin Extended-A, where capitals and small letters
-// alternate (Ā ā ... Ĺ ĺ ... Ÿ Ź ź ...).
-bool IsCapital(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return true;
-  if (c >= 0xC0 && c <= 0xDE) return c != 0xD7;
-  if (c >= 0x100 && c <= 0x137) return c % 2 == 0;
-  if (c >= 0x139 && c <= 0x148) return c % 2 == 1;
-  if (c >= 0x14A && c <= 0x177) return c % 2 == 0;
-  if (c >= 0x178 && c <= 0x17E) return c == 0x178 || c % 2 == 1;
-  return false;
-}
-
-bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 bool Readable(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return in && in.peek() != std::ifstream::traits_type::eof();
-}
-
-std::vector<WordRecord> FitAll(const std::vector<std::string>& words, const ImportOptions& options,
-                               const grammar::GrammarBlock& tables, std::ostream& progress) {
-  // Hunspell sets up and tears down tables shared by all its instances
-  // without a lock, so spellers are made and dropped by this thread alone.
-  std::vector<std::unique_ptr<Speller>> spellers;
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  for (unsigned t = 0; t < threads; ++t) spellers.push_back(std::make_unique<Speller>(options.AffPath, options.DicPath));
-
-  std::vector<WordRecord> records(words.size());
-  std::atomic<std::size_t> next{0}, done{0};
-  std::mutex progressLock;
-  auto work = [&](Speller& speller) {
-    const AcceptsForm accepts = [&speller](const std::string& form) { return speller.Accepts(form); };
-    for (std::size_t i = next++; i < words.size(); i = next++) {
-      records[i] = FitPattern(words[i], tables, accepts);
-      if (++done % kProgressStep == 0) {
-        std::lock_guard lock(progressLock);
-        progress << "\rrymbar-import: " << done.load() << " / " << words.size() << " words" << std::flush;
-      }
-    }
-  };
-  {
-    std::vector<std::jthread> pool;
-    for (auto& speller : spellers) pool.emplace_back(work, std::ref(*speller));
-  }
-  progress << "\rrymbar-import: " << words.size() << " / " << words.size() << " words\n";
-  return records;
 }
 
 std::string StoredLine(const WordRecord& record) {
@@ -81,26 +31,6 @@ std::string StoredLine(const WordRecord& record) {
 }
 
 }  // namespace
-
-Entry ClassifyEntry(const std::string& utf8Word, bool includeNames) {
-  std::size_t pos = 0;
-  const auto first = platform::DecodeUtf8(utf8Word, pos);
-  if (!includeNames) {
-    if (first && IsCapital(*first)) return {{}, LeftOut::ProperName};
-    if (!std::all_of(utf8Word.begin(), utf8Word.end(),
-                     [](char c) { return static_cast<unsigned char>(c) >= 0x80 || IsAsciiLetter(c); }))
-      return {{}, LeftOut::NotSingleWord};
-  }
-  auto word = platform::Utf8ToCp852(utf8Word);
-  // A comma would split the record; a control character has no place in a line.
-  if (!word || DictionaryFileName(*word).empty() ||
-      std::any_of(word->begin(), word->end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte == ',' || byte < 32 || byte == 127;
-      }))
-    return {{}, LeftOut::NotStorable};
-  return {std::move(*word), std::nullopt};
-}
 
 DictionaryFiles LayOutRecords(std::vector<WordRecord> records, ImportSummary& summary) {
   auto key = [](const WordRecord& r) { return std::tie(r.Word, r.Class, r.Pattern); };
@@ -172,33 +102,50 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
   }
   grammar::GrammarBlock tables{};
   std::copy(tableBytes->begin(), tableBytes->end(), tables.begin());
-  const auto entries = ReadDicWords(options.DicPath);
-  if (!entries) {
+  const auto rules = AffixRules::Read(options.AffPath);
+  if (!rules) {
+    error = "cannot read the Hunspell affix file " + options.AffPath + " (UTF-8 affix rules)";
+    return ImportResult::BadInput;
+  }
+  const auto dic = ReadDicEntries(options.DicPath);
+  if (!dic) {
     error = "cannot read the Hunspell word list " + options.DicPath;
     return ImportResult::BadInput;
   }
 
   summary = {};
-  summary.Entries = entries->size();
-  std::vector<std::string> words;
-  for (const std::string& entry : *entries) {
-    Entry classified = ClassifyEntry(entry, options.IncludeNames);
-    if (!classified.Reason) {
-      words.push_back(std::move(classified.Word));
-      continue;
-    }
-    switch (*classified.Reason) {
-      case LeftOut::ProperName: ++summary.ProperNames; break;
-      case LeftOut::NotSingleWord: ++summary.NotSingleWords; break;
-      case LeftOut::NotStorable: ++summary.NotStorable; break;
-    }
-  }
-  const std::size_t kept = words.size();
-  std::sort(words.begin(), words.end());
-  words.erase(std::unique(words.begin(), words.end()), words.end());
+  summary.Entries = dic->size();
+  const SourceSelection selection = SelectEntries(*dic, *rules, options.IncludeNames);
+  summary.ProperNames = selection.ProperNames;
+  summary.NotSingleWords = selection.NotSingleWords;
+  summary.NotStorable = selection.NotStorable;
+  summary.ForbiddenWords = selection.ForbiddenWords;
+  summary.Repeated = selection.Repeated;
+  summary.Words = selection.Entries.size();
 
-  const DictionaryFiles files = LayOutRecords(FitAll(words, options, tables, progress), summary);
-  summary.Repeated = kept - summary.Records;
+  const FormCover cover(tables);
+  std::vector<std::vector<WordRecord>> covers(selection.Entries.size());
+  std::vector<std::size_t> formCounts(selection.Entries.size());
+  ForEachWithSpeller(
+      options.AffPath, options.DicPath, selection.Entries.size(),
+      [&](std::size_t i, Speller& speller) {
+        const std::vector<std::string> forms = ConfirmedForms(selection.Entries[i], *rules, selection.Forbidden, speller);
+        const AcceptsForm accepts = [&speller](const std::string& form) { return speller.Accepts(form); };
+        covers[i] = cover.Cover(forms, accepts, options.Rates);
+        formCounts[i] = forms.size();
+      },
+      [&](std::size_t done) {
+        progress << "\rrymbar-import: " << done << " / " << selection.Entries.size() << " words" << std::flush;
+      });
+  progress << "\n";
+  std::vector<WordRecord> records;
+  for (std::size_t i = 0; i < covers.size(); ++i) {
+    summary.Forms += formCounts[i];
+    for (WordRecord& record : covers[i]) records.push_back(std::move(record));
+  }
+  const std::size_t made = records.size();
+  const DictionaryFiles files = LayOutRecords(std::move(records), summary);
+  summary.Duplicates = made - summary.Records;
   if (!WriteDictionaryDirectory(options.OutputDirectory, files, error)) return ImportResult::WriteFailed;
   return ImportResult::Done;
 }
@@ -221,7 +168,10 @@ void PrintSummary(const ImportSummary& summary, std::ostream& out) {
       << "  proper names:      " << summary.ProperNames << "\n"
       << "  not a single word: " << summary.NotSingleWords << "\n"
       << "  not storable:      " << summary.NotStorable << " (a character that code page 852 lacks, or a comma)\n"
-      << "  repeated:          " << summary.Repeated << " (the same record as another entry)\n";
+      << "  forbidden words:   " << summary.ForbiddenWords << "\n"
+      << "repeated lines:      " << summary.Repeated << " (a word that an earlier line holds)\n"
+      << "words:               " << summary.Words << " with " << summary.Forms << " forms\n"
+      << "shared records:      " << summary.Duplicates << " (the same record from another word)\n";
 }
 
 }  // namespace dictionary::importer

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/import/entry_forms.hpp"
+#include "dictionary/import/form_cover.hpp"
 #include "dictionary/word_record.hpp"
 #include "grammar/grammar_tables.hpp"
 
@@ -23,10 +25,8 @@ struct ImportOptions {
   std::string TablesPath;
   std::string OutputDirectory;  // where "SLOVA" is made
   bool IncludeNames = false;    // proper names and entries of more than one word
+  CoverRates Rates;
 };
-
-// Why an entry of the .dic file gives no record.
-enum class LeftOut { ProperName, NotSingleWord, NotStorable };
 
 struct ImportSummary {
   std::size_t Entries = 0;
@@ -37,15 +37,12 @@ struct ImportSummary {
   std::size_t ProperNames = 0;
   std::size_t NotSingleWords = 0;
   std::size_t NotStorable = 0;  // a character that code page 852 lacks, or a comma
-  std::size_t Repeated = 0;     // entries whose record another entry gave already
+  std::size_t ForbiddenWords = 0;
+  std::size_t Repeated = 0;     // lines whose word an earlier line holds
+  std::size_t Words = 0;        // distinct words that give records
+  std::size_t Forms = 0;        // their forms, each word's counted once
+  std::size_t Duplicates = 0;   // records that another word gave too
 };
-
-// The entry in code page 852, or why it is left out.
-struct Entry {
-  std::string Word;
-  std::optional<LeftOut> Reason;
-};
-Entry ClassifyEntry(const std::string& utf8Word, bool includeNames);
 
 // The file contents of "SLOVA" by file name (the part after "SLOVA/"):
 // records sorted, one per line with CR LF, code page 852.

@@ -2,8 +2,12 @@
 
 #include <hunspell.hxx>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "platform/cp852.hpp"
 
@@ -11,42 +15,49 @@ namespace dictionary::importer {
 
 namespace {
 
-// The word of one .dic line: up to its first unescaped "/" (flags follow),
-// tab, or " xx:" morphological field; "\/" stands for a slash in the word.
-std::string DicLineWord(const std::string& line) {
-  std::string word;
-  for (std::size_t i = 0; i < line.size(); ++i) {
+bool FieldStartsAt(const std::string& line, std::size_t i) {
+  return line[i] == '\t' ||
+         (line[i] == ' ' && i + 3 < line.size() && std::isalpha(static_cast<unsigned char>(line[i + 1])) &&
+          std::isalpha(static_cast<unsigned char>(line[i + 2])) && line[i + 3] == ':');
+}
+
+// One .dic line: the word up to its first unescaped "/", tab, or " xx:"
+// morphological field ("\/" stands for a slash in the word), then the
+// flags after the "/" up to the fields.
+DicEntry DicLineEntry(const std::string& line) {
+  DicEntry entry;
+  std::size_t i = 0;
+  for (; i < line.size(); ++i) {
     const char c = line[i];
     if (c == '\\' && i + 1 < line.size() && line[i + 1] == '/') {
-      word += '/';
+      entry.Word += '/';
       ++i;
-    } else if (c == '/' || c == '\t') {
-      break;
-    } else if (c == ' ' && i + 3 < line.size() && std::isalpha(static_cast<unsigned char>(line[i + 1])) &&
-               std::isalpha(static_cast<unsigned char>(line[i + 2])) && line[i + 3] == ':') {
+    } else if (c == '/' || FieldStartsAt(line, i)) {
       break;
     } else {
-      word += c;
+      entry.Word += c;
     }
   }
-  return word;
+  if (i < line.size() && line[i] == '/')
+    for (++i; i < line.size() && !FieldStartsAt(line, i) && line[i] != ' '; ++i) entry.Flags += line[i];
+  return entry;
 }
 
 }  // namespace
 
-std::optional<std::vector<std::string>> ReadDicWords(const std::string& path) {
+std::optional<std::vector<DicEntry>> ReadDicEntries(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string line;
   // The first line is the word count, a hint for Hunspell's tables.
   if (!in || !std::getline(in, line)) return std::nullopt;
-  std::vector<std::string> words;
+  std::vector<DicEntry> entries;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string word = DicLineWord(line);
-    if (!word.empty()) words.push_back(std::move(word));
+    DicEntry entry = DicLineEntry(line);
+    if (!entry.Word.empty()) entries.push_back(std::move(entry));
   }
   if (in.bad()) return std::nullopt;
-  return words;
+  return entries;
 }
 
 Speller::Speller(const std::string& affPath, const std::string& dicPath)
@@ -55,5 +66,30 @@ Speller::Speller(const std::string& affPath, const std::string& dicPath)
 Speller::~Speller() = default;
 
 bool Speller::Accepts(const std::string& cp852Form) { return hunspell_->spell(platform::Cp852ToUtf8(cp852Form)); }
+
+void ForEachWithSpeller(const std::string& affPath, const std::string& dicPath, std::size_t count,
+                        const std::function<void(std::size_t, Speller&)>& work,
+                        const std::function<void(std::size_t)>& progress) {
+  constexpr std::size_t kProgressStep = 5000;
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::unique_ptr<Speller>> spellers;
+  for (unsigned t = 0; t < threads; ++t) spellers.push_back(std::make_unique<Speller>(affPath, dicPath));
+  std::atomic<std::size_t> next{0}, done{0};
+  std::mutex progressLock;
+  auto run = [&](Speller& speller) {
+    for (std::size_t i = next++; i < count; i = next++) {
+      work(i, speller);
+      if (++done % kProgressStep == 0 && progress) {
+        std::lock_guard lock(progressLock);
+        progress(done.load());
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> pool;
+    for (auto& speller : spellers) pool.emplace_back(run, std::ref(*speller));
+  }
+  if (progress) progress(count);
+}
 
 }  // namespace dictionary::importer

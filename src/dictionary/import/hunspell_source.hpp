@@ -2,6 +2,8 @@
 // The spelling dictionary the importer learns from: the words of a
 // Hunspell .dic file and a speller over it that takes code page 852.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,9 +13,15 @@ class Hunspell;
 
 namespace dictionary::importer {
 
-// The words of a .dic file (UTF-8) in file order, each without its flags
-// and morphological fields; nothing when the file cannot be read.
-std::optional<std::vector<std::string>> ReadDicWords(const std::string& path);
+// One line of a .dic file (UTF-8): the word and its flags, without the
+// morphological fields.
+struct DicEntry {
+  std::string Word;
+  std::string Flags;
+};
+
+// The entries of a .dic file in file order; nothing when the file cannot be read.
+std::optional<std::vector<DicEntry>> ReadDicEntries(const std::string& path);
 
 // One per thread: a Hunspell instance keeps working state and may not be shared.
 class Speller {
@@ -28,5 +36,18 @@ class Speller {
  private:
   std::unique_ptr<Hunspell> hunspell_;
 };
+
+}  // namespace dictionary::importer
+
+namespace dictionary::importer {
+
+// Runs work(i, speller) for every i below count on one thread per core,
+// each with its own speller. Hunspell sets up and tears down tables shared
+// by all its instances without a lock, so the spellers are made and
+// dropped by the calling thread alone. progress(done) is called now and
+// then from the workers, one call at a time.
+void ForEachWithSpeller(const std::string& affPath, const std::string& dicPath, std::size_t count,
+                        const std::function<void(std::size_t, Speller&)>& work,
+                        const std::function<void(std::size_t)>& progress = {});
 
 }  // namespace dictionary::importer

@@ -1,6 +1,7 @@
 // rymbar-import: makes the dictionary directory "SLOVA" from a Hunspell
 // dictionary and the ending tables.
 
+#include <charconv>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -14,17 +15,22 @@ constexpr int kExitBadInput = 2;
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: rymbar-import [--dic FILE] [--aff FILE] [--tables FILE] [--output DIR] [--include-names]\n"
+         "                    [--max-wrong PERCENT] [--min-forms N]\n"
          "\n"
          "Makes DIR/SLOVA, the dictionary of Rymbar, from a Hunspell dictionary: every\n"
-         "word is stored as a stem with the word class and pattern whose forms, built\n"
-         "with the ending tables, the Hunspell dictionary accepts; a word that fits no\n"
-         "pattern is stored uninflected. An existing DIR/SLOVA is replaced whole.\n"
+         "word is expanded by its affix rules into the forms that Hunspell accepts, and\n"
+         "these are stored as few records as can make them: stems with a word class and\n"
+         "pattern whose forms, built with the ending tables, are the word's, and the\n"
+         "rest uninflected. An existing DIR/SLOVA is replaced whole.\n"
          "\n"
          "  --dic FILE       Hunspell word list (default " RYMBAR_DEFAULT_DIC ")\n"
          "  --aff FILE       Hunspell affix file (default " RYMBAR_DEFAULT_AFF ")\n"
          "  --tables FILE    ending tables, a verse.cfg (default " RYMBAR_DEFAULT_TABLES ")\n"
          "  --output DIR     where SLOVA is made (default: the current directory)\n"
          "  --include-names  keep proper names and entries that are not a single word\n"
+         "  --max-wrong PERCENT  share of an inflected record's forms that may be wrong\n"
+         "                   (default 20)\n"
+         "  --min-forms N    forms of a word an inflected record must make (default 3)\n"
          "  --help           show this text\n"
          "\n"
          "Exit status: 0 done, 1 SLOVA could not be written, 2 bad arguments or input.\n";
@@ -33,7 +39,7 @@ void PrintUsage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  dictionary::importer::ImportOptions options{RYMBAR_DEFAULT_DIC, RYMBAR_DEFAULT_AFF, RYMBAR_DEFAULT_TABLES, "."};
+  dictionary::importer::ImportOptions options{RYMBAR_DEFAULT_DIC, RYMBAR_DEFAULT_AFF, RYMBAR_DEFAULT_TABLES, ".", false, {}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     std::string* value = arg == "--dic"      ? &options.DicPath
@@ -46,6 +52,20 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--include-names") {
       options.IncludeNames = true;
+    } else if ((arg == "--max-wrong" || arg == "--min-forms") && i + 1 < argc) {
+      const std::string_view text = argv[++i];
+      unsigned number = 0;
+      const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+      if (failure != std::errc() || end != text.data() + text.size() || number > 100 ||
+          (arg == "--min-forms" && number == 0)) {
+        std::cerr << "rymbar-import: " << arg << " needs a number" << (arg == "--min-forms" ? " from 1" : "")
+                  << " up to 100, not " << text << "\n";
+        return kExitBadInput;
+      }
+      if (arg == "--max-wrong")
+        options.Rates.MaxWrongPercent = static_cast<int>(number);
+      else
+        options.Rates.MinForms = number;
     } else if (value && i + 1 < argc) {
       *value = argv[++i];
     } else {

@@ -79,21 +79,33 @@ TEST(ImporterTest, StoresEachWordOfTheFixtureAsItsPatternWants) {
   const ImportRun run = RunImport({});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::map<std::string, std::string> expected = {
-      {"SLOVA/d.txt", Line("děla,2,0"_cp)}, {"SLOVA/h.txt", Line("hrad,1,2")},
-      {"SLOVA/k.txt", Line("koť,1,12"_cp)}, {"SLOVA/m.txt", Line("mlad,3,1")},
-      {"SLOVA/p.txt", Line("pes,4,0")},     {"SLOVA/v.txt", Line("včera,4,0"_cp)},
-      {"SLOVA/ž.txt", Line("žen,1,6"_cp)},  {"SLOVA", "<dir>"},
+      {"SLOVA/d.txt", Line("dál,4,0"_cp) + Line("dát,4,0"_cp) + Line("děla,2,0"_cp) + Line("dělat,4,0"_cp)},
+      {"SLOVA/h.txt", Line("hrad,1,2")},
+      {"SLOVA/k.txt", Line("koť,1,12"_cp)},
+      {"SLOVA/m.txt", Line("mlad,3,1")},
+      // The superlative prefix goes with no suffix, so only nejmladý itself.
+      {"SLOVA/n.txt", Line("nejmladý,4,0"_cp) + Line("nemlad,3,1")},
+      // otcova, otcovo, otcovi come from the continuation class of otcův.
+      {"SLOVA/o.txt", Line("otce,4,0") + Line("otcova,4,0") + Line("otcovi,4,0") + Line("otcovo,4,0") +
+                          Line("otcův,4,0"_cp) + Line("otec,4,0")},
+      // pes drops its e: psa, psovi ... are Pán on ps.
+      {"SLOVA/p.txt", Line("pes,4,0") + Line("pršt,4,0"_cp) + Line("ps,1,1")},
+      {"SLOVA/v.txt", Line("včera,4,0"_cp)},  // nevčera is forbidden
+      {"SLOVA/ž.txt", Line("žen,1,6"_cp)},
+      {"SLOVA", "<dir>"},
   };
   EXPECT_EQ(Tree(dir.path()), expected);
-  for (const char* figure : {"records written:     7", "1 nouns:           3", "proper names:      1",
-                             "not a single word: 1", "not storable:      1", "repeated:          1"})
+  for (const char* figure : {"records written:     20", "1 nouns:           4", "4 uninflected:     13",
+                             "proper names:      1", "not a single word: 1", "not storable:      1",
+                             "forbidden words:   1", "repeated lines:      1", "words:               10"})
     EXPECT_NE(run.out.find(figure), std::string::npos) << figure << "\n" << run.out;
 }
 
 TEST(ImporterTest, IncludeNamesKeepsProperNamesAndEntriesOfMoreThanAWord) {
   TempDirectory dir;
   ASSERT_EQ(RunImport({}, true).exitCode, 0);
-  EXPECT_EQ(ReadAll("SLOVA/P.txt"), Line("Prah,1,6"));
+  // The fixture's rules give Prahě, which Žena writes Prahe.
+  EXPECT_EQ(ReadAll("SLOVA/P.txt"), Line("Prah,1,6") + Line("Prahě,4,0"_cp));
   EXPECT_EQ(ReadAll("SLOVA/a.txt"), Line("atd.,4,0"));
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dictionary/import/hunspell_source.hpp"
-#include "dictionary/import/pattern_fit.hpp"
+#include "dictionary/import/record_forms.hpp"
 #include "dictionary/word_record.hpp"
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"

@@ -1,0 +1,95 @@
+// rymbar-dictionary-figures: how well a "SLOVA" directory makes the forms
+// of the Hunspell dictionary it was made from, and what it holds.
+
+#include <array>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "dictionary/import/dictionary_figures.hpp"
+#include "platform/files.hpp"
+
+namespace {
+
+constexpr int kExitBadInput = 2;
+
+void PrintUsage(std::ostream& out) {
+  out << "Usage: rymbar-dictionary-figures [--dic FILE] [--aff FILE] [--tables FILE] [--slova DIR]\n"
+         "\n"
+         "Prints the coverage (share of the Hunspell dictionary's distinct forms, proper\n"
+         "names left out, that the records of DIR make), the precision (share of their\n"
+         "distinct forms that Hunspell accepts), the records per class and the size of DIR.\n"
+         "\n"
+         "  --dic FILE     Hunspell word list (default " RYMBAR_DEFAULT_DIC ")\n"
+         "  --aff FILE     Hunspell affix file (default " RYMBAR_DEFAULT_AFF ")\n"
+         "  --tables FILE  ending tables, a verse.cfg (default " RYMBAR_DEFAULT_TABLES ")\n"
+         "  --slova DIR    the dictionary directory (default " RYMBAR_DEFAULT_SLOVA ")\n";
+}
+
+std::string Percent(double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f %%", share * 100);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dic = RYMBAR_DEFAULT_DIC, aff = RYMBAR_DEFAULT_AFF, tablesPath = RYMBAR_DEFAULT_TABLES,
+              slova = RYMBAR_DEFAULT_SLOVA;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    std::string* value = arg == "--dic" ? &dic : arg == "--aff" ? &aff : arg == "--tables" ? &tablesPath
+                                             : arg == "--slova" ? &slova : nullptr;
+    if (arg == "--help") {
+      PrintUsage(std::cout);
+      return 0;
+    }
+    if (!value || i + 1 >= argc) {
+      PrintUsage(std::cerr);
+      return kExitBadInput;
+    }
+    *value = argv[++i];
+  }
+  using namespace dictionary;
+  using namespace dictionary::importer;
+  const auto tableBytes = platform::ReadWholeFile(tablesPath);
+  if (!tableBytes || tableBytes->size() != grammar::kGrammarSize) {
+    std::cerr << "rymbar-dictionary-figures: the ending tables " << tablesPath << " are not a readable file of 2220 bytes\n";
+    return kExitBadInput;
+  }
+  grammar::GrammarBlock tables{};
+  std::copy(tableBytes->begin(), tableBytes->end(), tables.begin());
+  std::size_t unreadable = 0;
+  const auto records = ReadDictionaryRecords(slova, unreadable);
+  if (!records) {
+    std::cerr << "rymbar-dictionary-figures: cannot read the dictionary " << slova << "\n";
+    return kExitBadInput;
+  }
+  const auto forms = DictionaryForms(*records, tables);
+  const auto figures = MeasureForms(aff, dic, forms, 1);
+  if (!figures) {
+    std::cerr << "rymbar-dictionary-figures: cannot read the Hunspell dictionary " << dic << " / " << aff << "\n";
+    return kExitBadInput;
+  }
+  std::array<std::size_t, 5> perClass{};
+  for (const WordRecord& record : *records) ++perClass[record.Class <= 4 ? record.Class : 0];
+  std::uint64_t bytes = 0;
+  const auto files = platform::ListOrdinaryFiles(slova);
+  for (const std::string& name : files) bytes += platform::FileSize(slova + "/" + name).value_or(0);
+
+  std::cout << "coverage:     " << Percent(figures->Coverage()) << " (" << figures->Made << " of "
+            << figures->HunspellForms << " Hunspell forms)\n"
+            << "precision:    " << Percent(figures->Precision()) << " (" << figures->Accepted << " of "
+            << figures->DictionaryForms << " dictionary forms)\n"
+            << "records:      " << records->size() << "\n"
+            << "  1 nouns:       " << perClass[Noun] << "\n"
+            << "  2 verbs:       " << perClass[Verb] << "\n"
+            << "  3 adjectives:  " << perClass[Adjective] << "\n"
+            << "  4 uninflected: " << perClass[Uninflected] << "\n"
+            << "  other:         " << perClass[ClassNone] << "\n"
+            << "unreadable lines: " << unreadable << "\n"
+            << "size:         " << bytes << " bytes in " << files.size() << " files\n";
+  return 0;
+}
