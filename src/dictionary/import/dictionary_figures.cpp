@@ -21,7 +21,8 @@ std::optional<std::vector<WordRecord>> ReadDictionaryRecords(const std::string& 
     std::string line;
     while (file.ReadLine(line)) {
       WordRecord record;
-      if (platform::LineToCp852(line) && ParseWordRecord(line, record))
+      platform::LineToCp852(line);
+      if (ParseWordRecord(line, record))
         records.push_back(std::move(record));
       else
         ++unreadable;

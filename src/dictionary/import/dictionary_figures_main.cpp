@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   }
   using namespace dictionary;
   using namespace dictionary::importer;
-  const auto tableBytes = platform::ReadWholeFile(tablesPath);
+  const auto tableBytes = platform::ReadWholeFile(tablesPath, grammar::kGrammarSize);
   if (!tableBytes || tableBytes->size() != grammar::kGrammarSize) {
     std::cerr << "rymbar-dictionary-figures: the ending tables " << tablesPath << " are not a readable file of 2220 bytes\n";
     return kExitBadInput;

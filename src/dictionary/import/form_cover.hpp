@@ -17,7 +17,7 @@ namespace dictionary::importer {
 struct CoverRates {
   // Of an inflected record's distinct forms, at most this share (in
   // percent) may be neither the entry's nor accepted by the speller.
-  int MaxWrongPercent = 20;
+  int MaxWrongPercent = 25;
   // An inflected record is taken only while it makes at least this many
   // of the entry's forms that no record taken before makes.
   std::size_t MinForms = 3;

@@ -29,7 +29,7 @@ void PrintUsage(std::ostream& out) {
          "  --output DIR     where SLOVA is made (default: the current directory)\n"
          "  --include-names  keep proper names and entries that are not a single word\n"
          "  --max-wrong PERCENT  share of an inflected record's forms that may be wrong\n"
-         "                   (default 20)\n"
+         "                   (default 25)\n"
          "  --min-forms N    forms of a word an inflected record must make (default 3)\n"
          "  --help           show this text\n"
          "\n"

@@ -21,7 +21,7 @@ const std::string kHunspell = "/usr/share/hunspell/cs_CZ";
 
 grammar::GrammarBlock ShippedTables() {
   grammar::GrammarBlock tables{};
-  const auto bytes = platform::ReadWholeFile(RYMBAR_SOURCE_DIR "/data/verse.cfg");
+  const auto bytes = platform::ReadWholeFile(RYMBAR_SOURCE_DIR "/data/verse.cfg", grammar::kGrammarSize);
   EXPECT_TRUE(bytes && bytes->size() == tables.size());
   if (bytes) std::copy_n(bytes->begin(), std::min(bytes->size(), tables.size()), tables.begin());
   return tables;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/import/dictionary_figures.hpp"
 #include "dictionary/import/hunspell_source.hpp"
 #include "dictionary/import/record_forms.hpp"
 #include "dictionary/word_record.hpp"
@@ -17,9 +18,21 @@ namespace {
 const std::string kShipped = RYMBAR_SOURCE_DIR "/data/";
 const std::string kHunspell = "/usr/share/hunspell/cs_CZ";
 constexpr std::size_t kSampleStep = 20;
+// Every 50th entry of the .dic file and every 50th distinct form.
+constexpr std::size_t kFormSampleStep = 50;
 
 class ShippedDictionaryTest : public ::testing::Test {
  protected:
+  static bool HunspellInstalled() {
+    return platform::PathExists(kHunspell + ".dic") && platform::PathExists(kHunspell + ".aff");
+  }
+  static grammar::GrammarBlock Tables() {
+    const auto tableBytes = platform::ReadWholeFile(kShipped + "verse.cfg", grammar::kGrammarSize);
+    EXPECT_TRUE(tableBytes && tableBytes->size() == grammar::kGrammarSize);
+    grammar::GrammarBlock tables{};
+    if (tableBytes) std::copy_n(tableBytes->begin(), std::min(tableBytes->size(), tables.size()), tables.begin());
+    return tables;
+  }
   static void SetUpTestSuite() {
     for (const std::string& name : platform::ListOrdinaryFiles(kShipped + kDictionaryDirectory)) {
       platform::TextFileReader file;
@@ -55,12 +68,8 @@ TEST_F(ShippedDictionaryTest, HoldsWellOverAHundredThousandRecordsOfAClass) {
 }
 
 TEST_F(ShippedDictionaryTest, HunspellAcceptsNinetyFivePercentOfTheFormsOfASample) {
-  if (!platform::PathExists(kHunspell + ".dic") || !platform::PathExists(kHunspell + ".aff"))
-    GTEST_SKIP() << "the Czech Hunspell dictionary (hunspell-cs) is not installed";
-  const auto tableBytes = platform::ReadWholeFile(kShipped + "verse.cfg", grammar::kGrammarSize);
-  ASSERT_TRUE(tableBytes && tableBytes->size() == grammar::kGrammarSize);
-  grammar::GrammarBlock tables{};
-  std::copy(tableBytes->begin(), tableBytes->end(), tables.begin());
+  if (!HunspellInstalled()) GTEST_SKIP() << "the Czech Hunspell dictionary (hunspell-cs) is not installed";
+  const grammar::GrammarBlock tables = Tables();
 
   Speller speller(kHunspell + ".aff", kHunspell + ".dic");
   std::size_t forms = 0, accepted = 0, inflected = 0;
@@ -75,6 +84,19 @@ TEST_F(ShippedDictionaryTest, HunspellAcceptsNinetyFivePercentOfTheFormsOfASampl
   const double share = static_cast<double>(accepted) / static_cast<double>(forms);
   RecordProperty("AcceptedShare", std::to_string(share));
   EXPECT_GE(share, 0.95) << accepted << " of " << forms << " forms accepted";
+}
+
+TEST_F(ShippedDictionaryTest, MakesNinetyPercentOfHunspellsFormsNinetySevenPercentOfThemRight) {
+  if (!HunspellInstalled()) GTEST_SKIP() << "the Czech Hunspell dictionary (hunspell-cs) is not installed";
+  const auto figures = MeasureForms(kHunspell + ".aff", kHunspell + ".dic", DictionaryForms(records_, Tables()),
+                                    kFormSampleStep);
+  ASSERT_TRUE(figures);
+  ASSERT_GT(figures->HunspellForms, 10000u);
+  ASSERT_GT(figures->DictionaryForms, 10000u);
+  RecordProperty("Coverage", std::to_string(figures->Coverage()));
+  RecordProperty("Precision", std::to_string(figures->Precision()));
+  EXPECT_GE(figures->Coverage(), 0.90) << figures->Made << " of " << figures->HunspellForms << " forms made";
+  EXPECT_GE(figures->Precision(), 0.97) << figures->Accepted << " of " << figures->DictionaryForms << " accepted";
 }
 
 }  // namespace
