@@ -12,6 +12,7 @@
 #include "search/form_matching.hpp"
 #include "search/page_sink.hpp"
 #include "search/rhyme_key.hpp"
+#include "search/sound_key.hpp"
 #include "search/stem_tail_filter.hpp"
 
 namespace search {
@@ -20,13 +21,11 @@ namespace {
 
 constexpr std::uint8_t kResultBack = 7;
 
-// The header shows host names by their letters; a name that is not UTF-8
-// of code page 852 letters is shown byte for byte. Host names may be far
-// longer than the header has room for.
-std::string ListedName(const std::string& hostName) {
+// Host names are shown by their letters; a name that is not UTF-8 of
+// code page 852 letters is shown byte for byte.
+std::string ShownName(const std::string& hostName) {
   std::string name = hostName;
   platform::LineToCp852(name);
-  name.resize(std::min(name.size(), pages::kMaxListedName));
   return name;
 }
 
@@ -44,7 +43,9 @@ void WalkDictionary(SearchState& state, Stop&& stop, OnRecord&& onRecord) {
   const std::string directory = dictionary::kDictionaryDirectory;
   for (const std::string& hostName : platform::ListOrdinaryFiles(directory)) {
     if (stop()) return;
-    state.DirSearch.Name = ListedName(hostName);
+    state.FileName = ShownName(hostName);
+    // Host names may be far longer than the page's header has room for.
+    state.DirSearch.Name = state.FileName.substr(0, pages::kMaxListedName);
     platform::TextFileReader file;
     if (!file.Open(directory + "/" + hostName)) continue;
     // Once the sink is full the rest of a file could add nothing.
@@ -69,9 +70,10 @@ void SetRecord(SearchState& state, const dictionary::WordFields& fields) {
 ScanCounts ScanDictionary(SearchState& state, HitSink& sink, ScanPath path) {
   ScanCounts counts;
   state.ResultLine = 0;
-  state.TypedKey = MakeRhymeKey(state.TypedWord);
+  state.TypedKey = state.SoundKeys ? MakeSoundKey(state.TypedWord) : MakeRhymeKey(state.TypedWord);
   std::optional<StemTailFilter> filter;
-  if (path == ScanPath::Fast) filter.emplace(state);
+  // The filter knows the rhyme key only.
+  if (path == ScanPath::Fast && !state.SoundKeys) filter.emplace(state);
   WalkDictionary(
       state, [&] { return sink.Full(state); },
       [&](const dictionary::WordFields& fields) {

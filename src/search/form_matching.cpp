@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "search/page_sink.hpp"
+#include "grammar/written_form.hpp"
 #include "search/rhyme_key.hpp"
+#include "search/sound_key.hpp"
 
 namespace search {
 
@@ -11,7 +13,14 @@ namespace {
 
 void StartAttempt(SearchState& state) {
   state.TargetKey = {state.TypedKey, {}};
-  state.CandidateKey = {state.StemKey, state.EndingKey};
+  state.CandidateKey = state.SoundKeys ? KeyView{state.FormKey, {}} : KeyView{state.StemKey, state.EndingKey};
+}
+
+// A sound key is made of the whole written form: its letters depend on
+// their neighbours across the join of stem and ending.
+void MakeFormSoundKey(SearchState& state) {
+  const std::string_view stem = std::string_view(state.CurrentRecord.Word).substr(0, kMaxStemKey);
+  MakeSoundKey(grammar::WrittenForm(stem, state.Ending), state.FormKey);
 }
 
 bool IsVowelKey(char ch) { return ch == 'A' || ch == 'E' || ch == 'I' || ch == 'O' || ch == 'U'; }
@@ -36,7 +45,8 @@ void MatchRecord(SearchState& state) {
 }
 
 void TryForm(SearchState& state, HitSink& sink, const AllowedForm& form) {
-  state.EndingKey = MakeRhymeKey(state.Ending);
+  if (state.SoundKeys) MakeFormSoundKey(state);
+  else state.EndingKey = MakeRhymeKey(state.Ending);
   StartAttempt(state);
   CompareSuffixes(state, sink, form);
   if (state.EntryStarted || !state.Options.ChangeEndings()) return;

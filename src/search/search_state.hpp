@@ -76,16 +76,21 @@ struct SearchState : pages::ResultWriterState {
   std::uint8_t Focus = 0;
   SearchOptions Options;
   std::uint8_t LetterCount = 1;  // 1..30
+  // rymbar-find --sound: compare sound keys (search/sound_key.hpp) of the
+  // written forms instead of rhyme keys. The dialog never sets it.
+  bool SoundKeys = false;
 
   // Written by the run; CurrentRecord and DirSearch are the writer's.
   std::string TypedKey;
   std::string DictLine;
   std::string StemKey;  // the key of CurrentRecord's Word, at most 40 characters
+  std::string FileName;  // the file being read, whole (DirSearch.Name is cut for the page)
 
   // Written by matching, for the form being tried.
   std::string Ending;     // the text of its cell, empty for an uninflected word
   std::string EndingKey;  // MakeRhymeKey(Ending)
-  KeyView CandidateKey;   // StemKey followed by EndingKey
+  std::string FormKey;    // with SoundKeys: the sound key of the written form
+  KeyView CandidateKey;   // StemKey followed by EndingKey, or FormKey
   KeyView TargetKey;      // TypedKey
 };
 

@@ -1,8 +1,5 @@
 // The batch command, run as a program on small dictionaries.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,59 +13,14 @@
 #include "grammar/grammar_tables.hpp"
 #include "pages/page_text.hpp"
 #include "platform/cp852.hpp"
+#include "support/find_command.hpp"
 #include "support/temp_directory.hpp"
 
 namespace {
 
 using pagetext::Line;
 
-struct FindResult {
-  int exitCode;
-  std::string out, err;
-};
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (char ch : arg) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return quoted + "'";
-}
-
-// Runs rymbar-find in the current directory; its output goes to files
-// outside of it, so the directory holds only what the program made.
-FindResult RunFind(const std::vector<std::string>& args) {
-  const std::string stem = "rymbar-find-test-" + std::to_string(::getpid());
-  const std::filesystem::path out = std::filesystem::temp_directory_path() / (stem + ".out");
-  const std::filesystem::path err = std::filesystem::temp_directory_path() / (stem + ".err");
-  std::string command = Quoted(RYMBAR_BUILD_DIR "/rymbar-find");
-  for (const std::string& arg : args) command += " " + Quoted(arg);
-  command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
-  const int status = std::system(command.c_str());
-  FindResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return result;
-}
-
-std::vector<std::string> Listing() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
-    names.push_back(entry.path().string() + " " +
-                    (entry.is_regular_file() ? std::to_string(entry.file_size()) : "dir"));
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using namespace findcommand;
 
 class FindCommandTest : public ::testing::Test {
  protected:
@@ -127,7 +79,10 @@ TEST_F(FindCommandTest, LimitsOfTheArgumentsAreAcceptedAndHelpPrintsUsage) {
   }
   const FindResult help = RunFind({"--dir", "does-not-exist", "--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(help.out.starts_with("usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--all] [--] WORD\n"));
+  EXPECT_TRUE(help.out.starts_with("usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--sound]\n"));
+  for (const char* option : {"--dir DIR", "--letters N", "--off NAMES", "--all", "--dump-keys", "--sound",
+                             "--format F", "--sort ORDER", "--limit N", "--syllables S", "--  "})
+    EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
 }
 
 TEST_F(FindCommandTest, PrintsThePageAndChangesNoFile) {

@@ -1,6 +1,6 @@
 // rymbar-find: the rhyme search from a shell. Prints the result page as
-// the viewer would hold it, one page line per output line, and changes
-// no file.
+// the viewer would hold it, one page line per output line, or every
+// rhyming form as words, TSV or JSON; changes no file.
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/common_words.hpp"
+#include "find/czech_collation.hpp"
+#include "find/form_sink.hpp"
+#include "find/hit_formats.hpp"
+#include "find/hit_selection.hpp"
 #include "grammar/grammar_tables.hpp"
 #include "pages/text_page.hpp"
 #include "platform/cp852.hpp"
@@ -22,7 +27,9 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--all] [--] WORD\n"
+    "usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--sound]\n"
+    "                   [--all | --format words|tsv|json [--sort ORDER] [--limit N]\n"
+    "                   [--syllables N|M-N]] [--] WORD\n"
     "       rymbar-find [--dir DIR] [--off NAME[,NAME...]] --dump-keys\n"
     "  --dir DIR      directory holding SLOVA and verse.cfg (default: the current one)\n"
     "  --letters N    how many final letters must agree, 1-30 (default 1)\n"
@@ -31,6 +38,18 @@ constexpr char kUsage[] =
     "                 changeendings uninflected\n"
     "  --             ends the options: what follows is the WORD, even if it begins with -\n"
     "  --all          every entry, not only the first 100 lines of the page\n"
+    "  --sound        compare how the endings sound: i = y, ch one letter, final and\n"
+    "                 assimilated devoicing (led = let), doubled consonants one\n"
+    "  --format F     page (default): the result page; words: each rhyming form once,\n"
+    "                 one a line; tsv: a header, then a line per rhyming form with\n"
+    "                 form, word, class, pattern, file, label, matched, syllables, rank;\n"
+    "                 json: an array of objects with the same fields. words, tsv and\n"
+    "                 json list every rhyming form of the whole dictionary\n"
+    "  --sort ORDER   search (default): as found; quality: longest agreeing ending,\n"
+    "                 then the more common form, then alphabetical; common: the more\n"
+    "                 common form first; alpha: Czech alphabetical order\n"
+    "  --limit N      only the first N forms after sorting\n"
+    "  --syllables S  only forms of S syllables, or of M to N for S = M-N\n"
     "  --dump-keys    the rhyme key of every form the options allow, one a line\n"
     "  WORD           the word to rhyme with, at most 36 characters\n";
 
@@ -39,6 +58,9 @@ struct Request {
   search::SearchState state;
   bool all = false;
   bool dumpKeys = false;
+  find::HitFormat format = find::HitFormat::Page;
+  find::HitSelection selection;
+  bool selected = false;  // --sort, --limit or --syllables given
 };
 
 enum class Parsed { Search, Help, Error };
@@ -97,6 +119,34 @@ bool ParseWord(const std::string& utf8, std::string& word, std::string& error) {
   return error.empty();
 }
 
+bool ParseFormat(Request& request, const std::string& text, std::string& error) {
+  const auto format = find::ParseHitFormat(text);
+  if (!format) error = "unknown format '" + text + "' for --format: page, words, tsv or json";
+  else request.format = *format;
+  return format.has_value();
+}
+
+bool ParseOrder(Request& request, const std::string& text, std::string& error) {
+  const auto order = find::ParseHitOrder(text);
+  if (!order) error = "unknown order '" + text + "' for --sort: search, quality, common or alpha";
+  else request.selection.Order = *order;
+  return request.selected = order.has_value();
+}
+
+bool ParseLimit(Request& request, const std::string& text, std::string& error) {
+  const auto limit = find::ParseLimit(text);
+  if (!limit) error = "limit '" + text + "' is not a positive number";
+  else request.selection.Limit = *limit;
+  return request.selected = limit.has_value();
+}
+
+bool ParseSyllables(Request& request, const std::string& text, std::string& error) {
+  const auto range = find::ParseSyllableRange(text);
+  if (!range) error = "syllable count '" + text + "' is not a number from 1 to 99 nor a range M-N of them";
+  else request.selection.Syllables = *range;
+  return request.selected = range.has_value();
+}
+
 // The options after their names: a new option is one more row.
 struct OptionSpec {
   std::string_view name;
@@ -112,6 +162,11 @@ constexpr OptionSpec kOptions[] = {
      [](Request& r, const std::string& v, std::string& e) { return TurnOff(r.state.Options, v, e); }},
     {"--all", false, [](Request& r, const std::string&, std::string&) { return r.all = true; }},
     {"--dump-keys", false, [](Request& r, const std::string&, std::string&) { return r.dumpKeys = true; }},
+    {"--sound", false, [](Request& r, const std::string&, std::string&) { return r.state.SoundKeys = true; }},
+    {"--format", true, ParseFormat},
+    {"--sort", true, ParseOrder},
+    {"--limit", true, ParseLimit},
+    {"--syllables", true, ParseSyllables},
 };
 
 Parsed ParseArguments(const std::vector<std::string>& args, Request& request, std::string& error) {
@@ -154,6 +209,14 @@ Parsed ParseArguments(const std::vector<std::string>& args, Request& request, st
     error = "--dump-keys takes no WORD";
     return Parsed::Error;
   }
+  if (request.dumpKeys && (request.state.SoundKeys || request.selected || request.format != find::HitFormat::Page)) {
+    error = "--dump-keys prints rhyme keys only: no --sound, --format, --sort, --limit or --syllables";
+    return Parsed::Error;
+  }
+  if (request.selected && request.format == find::HitFormat::Page) {
+    error = "--sort, --limit and --syllables need --format words, tsv or json";
+    return Parsed::Error;
+  }
   if (!haveWord && !request.dumpKeys) {
     error = "WORD is missing";
     return Parsed::Error;
@@ -169,6 +232,32 @@ void ReadGrammarTables() {
     std::copy(content->begin(), content->end(), grammar::GrammarTables.begin());
 }
 
+// Every rhyming form of the dictionary, selected and written in its
+// format; the exit code.
+int RunForms(Request& request) {
+  const find::CzechCollation collation;
+  const bool alphabetical =
+      request.selection.Order == find::HitOrder::Quality || request.selection.Order == find::HitOrder::Alpha;
+  if (alphabetical && !collation.Ready()) {
+    std::cerr << "rymbar-find: ICU has no Czech collation for --sort\n";
+    return 2;
+  }
+  // Without the list every form ranks alike.
+  dictionary::CommonWords commonWords;
+  dictionary::CommonWords::Load(dictionary::kCommonWordsFile, commonWords);
+  request.selection.Distinct = request.format == find::HitFormat::Words;
+  std::ostream& out = std::cout;
+  const std::unique_ptr<find::HitWriter> writer = find::MakeHitWriter(request.format, out);
+  find::HitSelector selector(request.selection, *writer, collation);
+  find::FormSink sink(selector, commonWords);
+  search::ScanDictionary(request.state, sink);
+  selector.Finish();
+  out.flush();
+  if (out) return 0;
+  std::cerr << "rymbar-find: cannot write the output\n";
+  return 2;
+}
+
 // What the command prints: the page, every entry, or the form keys.
 void Run(Request& request, search::TextOutput& out) {
   search::SearchState& state = request.state;
@@ -179,8 +268,15 @@ void Run(Request& request, search::TextOutput& out) {
     });
   } else if (request.all) {
     pages::ClearTextPage();
-    search::StreamingPageSink sink(out);
-    search::ScanDictionary(state, sink);
+    search::StreamingPageSink page(out);
+    find::SoundLettersSink sound(page);
+    search::ScanDictionary(state, state.SoundKeys ? static_cast<search::HitSink&>(sound) : page);
+  } else if (state.SoundKeys) {
+    pages::ClearTextPage();
+    search::PageSink page;
+    find::SoundLettersSink sound(page);
+    search::ScanDictionary(state, sound);
+    search::WritePageLines(out, 0, state.ResultLine);
   } else {
     search::ScanDictionary(state);
     search::WritePageLines(out, 0, pages::PageLineCount);
@@ -209,6 +305,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   ReadGrammarTables();
+  if (request.format != find::HitFormat::Page) return RunForms(request);
   search::TextOutput out(stdout);
   Run(request, out);
   if (!out.Flush()) {

@@ -1,0 +1,200 @@
+// rymbar-find's formats, orders and filters, run as a program on a small
+// dictionary with its own ending tables and list of common words.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "grammar/grammar_tables.hpp"
+#include "platform/cp852.hpp"
+#include "support/find_command.hpp"
+#include "support/temp_directory.hpp"
+
+namespace {
+
+using namespace findcommand;
+
+class FindFormatsTest : public ::testing::Test {
+ protected:
+  FindFormatsTest() {
+    grammar::GrammarBlock tables{};
+    // Hrad in full, so that only its 1st and 4th singular are the bare stem.
+    const char* singular[] = {"", "u", "u", "", "e", "u", "em"};
+    const char* plural[] = {"y", "ů", "ům", "y", "y", "ech", "y"};
+    for (int row = 0; row < 7; ++row) {
+      grammar::SetEndingCell(tables, grammar::NounMascSingular, row, 2, singular[row]);
+      grammar::SetEndingCell(tables, grammar::NounMascPlural, row, 2, *platform::Utf8ToCp852(plural[row]));
+    }
+    // Kuře 2nd singular -ete, Píseň 2nd singular -e, Žena 3rd singular -ě.
+    grammar::SetEndingCell(tables, grammar::NounNeutSingular, 1, 2, "ete");
+    grammar::SetEndingCell(tables, grammar::NounFemSingular, 1, 2, "e");
+    grammar::SetEndingCell(tables, grammar::NounFemSingular, 2, 0, "ě"_cp);
+    WriteFile("verse.cfg", std::string(reinterpret_cast<const char*>(tables.data()), tables.size()));
+    // Two files, in listing order; a UTF-8 and a code page 852 line.
+    WriteFile("SLOVA/a.txt", "hrad,1,2\r\nsad,4,0\r\nled,1,2\r\n");
+    WriteFile("SLOVA/b.txt", "pořád,4,0\r\nlet,1,2\r\n" + std::string("koť,1,12\r\ndlaň,1,8\r\nškol,1,6\r\n"_cp) +
+                                 "smích,4,0\r\nplavat,4,0\r\n");
+    WriteFile("common-words.txt", "sad\nhrad\nlet\n");
+  }
+
+  static std::string Words(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--format", "words"});
+    const FindResult run = RunFind(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::string words = run.out;
+    for (char& ch : words)
+      if (ch == '\n') ch = ' ';
+    return words;
+  }
+
+  TempDirectory directory_;
+};
+
+TEST_F(FindFormatsTest, EachFormatListsEveryRhymingFormOfTheDictionary) {
+  const std::string tsv =
+      "form\tword\tclass\tpattern\tfile\tlabel\tmatched\tsyllables\trank\n"
+      "hrad\thrad\tpodst.jm.\thrad\ta.txt\t1.p.r.m.č.j.\tHRAD\t1\t2\n"
+      "hrad\thrad\tpodst.jm.\thrad\ta.txt\t4.p.r.m.č.j.\tHRAD\t1\t2\n"
+      "sad\tsad\tnesklonné\t\ta.txt\t\tAD\t1\t1\n"
+      "pořád\tpořád\tnesklonné\t\tb.txt\t\tRAD\t2\t4\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--format", "tsv", "--letters", "2", "hrad"}, tsv},
+      {{"--format", "words", "--letters", "2", "hrad"}, "hrad\nsad\npořád\n"},
+      // Each written form once: hrady is the 1st, 4th, 5th and 7th plural.
+      {{"--format", "words", "--letters", "1", "--off", "changeendings", "y"}, "hrady\nledy\nlety\n"},
+      {{"--format", "tsv", "--letters", "5", "xyzzy"}, "form\tword\tclass\tpattern\tfile\tlabel\tmatched\tsyllables\trank\n"},
+      {{"--format", "json", "--letters", "5", "xyzzy"}, "[]\n"},
+  };
+  for (const Case& c : cases) {
+    const FindResult run = RunFind(c.args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.out) << c.args[1];
+  }
+
+  // JSON holds the TSV's fields, numbers as numbers, and parses back.
+  const FindResult json = RunFind({"--format", "json", "--letters", "2", "hrad"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const nlohmann::json parsed = nlohmann::json::parse(json.out);
+  ASSERT_EQ(parsed.size(), 4u);
+  EXPECT_EQ(parsed[3], nlohmann::json::parse(R"({"form":"pořád","word":"pořád","class":"nesklonné","pattern":"",
+      "file":"b.txt","label":"","matched":"RAD","syllables":2,"rank":4})"));
+  EXPECT_EQ(parsed[0]["label"], "1.p.r.m.č.j.");
+  EXPECT_EQ(parsed[0]["rank"], 2);
+}
+
+TEST_F(FindFormatsTest, FormsAreWrittenAsCzechSpellsThem) {
+  // kotěte (ť before e), dlaně (ň before e), škole (ě after l), hradech.
+  EXPECT_EQ(Words({"--letters", "2", "--off", "changeendings", "te"}), "lete kotěte ");
+  EXPECT_EQ(Words({"--letters", "2", "--off", "changeendings", "ně"}), "dlaně ");
+  EXPECT_EQ(Words({"--letters", "3", "--off", "changeendings", "ole"}), "škole ");
+  EXPECT_EQ(Words({"--letters", "3", "ech"}), "hradech ledech letech ");
+}
+
+TEST_F(FindFormatsTest, OrdersLimitAndSyllablesSelectTheForms) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* words;
+  } cases[] = {
+      {{"--sort", "search"}, "hrad sad pořád "},
+      // Longest ending first: HRAD 4, RAD 3, AD 2.
+      {{"--sort", "quality"}, "hrad pořád sad "},
+      // sad is first in the list, hrad second, pořád not in it.
+      {{"--sort", "common"}, "sad hrad pořád "},
+      {{"--sort", "alpha"}, "hrad pořád sad "},
+      {{"--sort", "common", "--limit", "2"}, "sad hrad "},
+      {{"--limit", "1"}, "hrad "},
+      {{"--limit", "99"}, "hrad sad pořád "},
+      {{"--syllables", "2"}, "pořád "},
+      {{"--syllables", "1-1", "--sort", "alpha"}, "hrad sad "},
+      {{"--syllables", "3-9"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--letters", "2", "hrad"});
+    EXPECT_EQ(Words(args), c.words) << c.args[0] << " " << c.args[1];
+  }
+  // Quality among equal endings: the more common first, then alphabetical.
+  EXPECT_EQ(Words({"--sort", "quality", "--letters", "1", "--off", "changeendings", "d"}), "sad hrad led pořád ");
+}
+
+TEST_F(FindFormatsTest, SoundFindsWhatSoundsAlikeAndCountsItsLetters) {
+  // led / let: d at the end is t; ch is one letter; i and y are one.
+  EXPECT_EQ(Words({"--letters", "3", "led"}), "led ");
+  EXPECT_EQ(Words({"--sound", "--letters", "3", "led"}), "led let ");
+  EXPECT_EQ(Words({"--sound", "--letters", "3", "let"}), "led let ");
+  EXPECT_EQ(Words({"--letters", "2", "sníh"}), "");
+  EXPECT_EQ(Words({"--sound", "--letters", "2", "sníh"}), "smích ");
+  EXPECT_EQ(Words({"--sound", "--letters", "3", "--off", "changeendings", "lady"}), "hrady ");
+
+  const FindResult tsv = RunFind({"--sound", "--format", "tsv", "--letters", "2", "sníh"});
+  EXPECT_NE(tsv.out.find("smích\tsmích\tnesklonné\t\tb.txt\t\tICH\t1\t4\n"), std::string::npos) << tsv.out;
+  // The page shows the letters of the sound key, ch as CH.
+  const FindResult page = RunFind({"--sound", "--letters", "2", "sníh"});
+  EXPECT_NE(page.out.find("\"b.txt\"         (ICH)\n"), std::string::npos) << page.out;
+  EXPECT_EQ(RunFind({"--sound", "--all", "--letters", "2", "sníh"}).out, page.out);
+}
+
+TEST_F(FindFormatsTest, ThePageIsTheDefaultFormatAndUnchanged) {
+  for (const char* word : {"hrad", "y", "led", "sníh"}) {
+    const FindResult plain = RunFind({"--letters", "2", word});
+    const FindResult page = RunFind({"--format", "page", "--letters", "2", word});
+    EXPECT_EQ(page.exitCode, 0);
+    EXPECT_EQ(page.out, plain.out) << word;
+  }
+  EXPECT_EQ(RunFind({"--letters", "2", "hrad"}).out,
+            "hrad              (podst.jm.)  (hrad)      \"a.txt\"         1.p.r.m.č.j.(HRAD),\n"
+            "                   ... 4.p.r.m.č.j.(HRAD)\n"
+            "sad               (nesklonné)              \"a.txt\"         (AD)\n"
+            "pořád             (nesklonné)              \"b.txt\"         (RAD)\n");
+}
+
+TEST_F(FindFormatsTest, WithoutTheListOfCommonWordsEveryFormRanksAlike) {
+  std::filesystem::remove("common-words.txt");
+  EXPECT_EQ(Words({"--sort", "common", "--letters", "2", "hrad"}), "hrad sad pořád ");
+  EXPECT_EQ(Words({"--sort", "quality", "--letters", "2", "hrad"}), "hrad pořád sad ");
+  const FindResult tsv = RunFind({"--format", "tsv", "--letters", "4", "hrad"});
+  EXPECT_NE(tsv.out.find("\tHRAD\t1\t1\n"), std::string::npos) << tsv.out;
+}
+
+TEST_F(FindFormatsTest, BadValuesAreOneLineOnStandardErrorWithExitCode2) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* problem;
+  } cases[] = {
+      {{"--format", "xml", "x"}, "unknown format 'xml' for --format"},
+      {{"--format", "", "x"}, "unknown format ''"},
+      {{"--format", "JSON", "x"}, "unknown format 'JSON'"},
+      {{"--format"}, "--format needs a value"},
+      {{"--format", "words", "--sort", "rank", "x"}, "unknown order 'rank' for --sort"},
+      {{"--format", "words", "--syllables", "0", "x"}, "syllable count '0'"},
+      {{"--format", "words", "--syllables", "3-2", "x"}, "syllable count '3-2'"},
+      {{"--format", "words", "--syllables", "two", "x"}, "syllable count 'two'"},
+      {{"--format", "words", "--syllables", "1-", "x"}, "syllable count '1-'"},
+      {{"--format", "words", "--limit", "0", "x"}, "limit '0' is not a positive number"},
+      {{"--format", "words", "--limit", "-5", "x"}, "limit '-5'"},
+      {{"--format", "words", "--limit", "ten", "x"}, "limit 'ten'"},
+      {{"--sort", "alpha", "x"}, "need --format words, tsv or json"},
+      {{"--format", "page", "--limit", "3", "x"}, "need --format words, tsv or json"},
+      {{"--syllables", "2", "x"}, "need --format words, tsv or json"},
+      {{"--dump-keys", "--sound"}, "--dump-keys prints rhyme keys only"},
+      {{"--dump-keys", "--format", "json"}, "--dump-keys prints rhyme keys only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const FindResult run = RunFind(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("rymbar-find: ")) << run.err;
+    EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
+}
+
+}  // namespace
