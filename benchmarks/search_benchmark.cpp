@@ -1,15 +1,22 @@
-// The search's hot path over the shipped dictionary: one full scan per
-// iteration, as every Enter in the search dialog makes it.
+// The search's hot path over the shipped dictionary. Scan: one full scan
+// per iteration, files and all, as every Enter in the search dialog makes
+// it. Match: the records already in memory, so that a change to matching
+// can be judged on its own (records per second).
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "dictionary/word_record.hpp"
 #include "grammar/grammar_tables.hpp"
 #include "pages/text_page.hpp"
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
 #include "search/dictionary_scan.hpp"
+#include "search/page_sink.hpp"
+#include "search/rhyme_key.hpp"
 
 namespace {
 
@@ -19,11 +26,33 @@ void LoadShippedTables() {
     std::copy(tables->begin(), tables->end(), grammar::GrammarTables.begin());
 }
 
-// Words and letter counts that fill the page early, late or never.
-void Scan(benchmark::State& bench, std::string_view word, int letters) {
+// Every line of the dictionary, decoded, in the order the scan reads them.
+const std::vector<std::string>& DictionaryLines() {
+  static const std::vector<std::string> lines = [] {
+    std::vector<std::string> all;
+    for (const std::string& name : platform::ListOrdinaryFiles("SLOVA")) {
+      platform::TextFileReader file;
+      if (!file.Open("SLOVA/" + name)) continue;
+      for (std::string line; file.ReadLine(line);) {
+        platform::LineToCp852(line);
+        all.push_back(line);
+      }
+    }
+    return all;
+  }();
+  return lines;
+}
+
+search::SearchState StateFor(std::string_view word, int letters) {
   search::SearchState state;
   state.TypedWord = *platform::Utf8ToCp852(word);
   state.LetterCount = static_cast<std::uint8_t>(letters);
+  return state;
+}
+
+// Words and letter counts that fill the page early, late or never.
+void Scan(benchmark::State& bench, std::string_view word, int letters) {
+  search::SearchState state = StateFor(word, letters);
   for (auto _ : bench) {
     search::ScanDictionary(state);
     benchmark::DoNotOptimize(pages::PageLineCount);
@@ -31,9 +60,38 @@ void Scan(benchmark::State& bench, std::string_view word, int letters) {
   bench.counters["lines"] = pages::PageLineCount;
 }
 
+// A sink that keeps nothing, so that every record is matched.
+class CountingSink : public search::HitSink {
+ public:
+  void Hit(search::SearchState&, const search::FormHit&) override { ++hits; }
+  long hits = 0;
+};
+
+void Match(benchmark::State& bench, search::ScanPath path, std::string_view word, int letters) {
+  search::SearchState state = StateFor(word, letters);
+  state.TypedKey = search::MakeRhymeKey(state.TypedWord);
+  const std::vector<std::string>& lines = DictionaryLines();
+  CountingSink sink;
+  std::size_t records = 0;
+  for (auto _ : bench) {
+    search::RecordMatcher matcher(state, sink, path);
+    for (const std::string& line : lines) {
+      dictionary::WordFields fields;
+      if (dictionary::ParseWordFields(line, fields)) matcher.Match(fields);
+    }
+    records += matcher.Counts().Records;
+  }
+  bench.counters["records"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+  bench.counters["hits"] = static_cast<double>(sink.hits) / static_cast<double>(bench.iterations());
+}
+
 BENCHMARK_CAPTURE(Scan, hrad_3, "hrad", 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Scan, zena_2, "žena", 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Scan, xyzzy_5, "xyzzyq", 5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Match, fast_hrad_3, search::ScanPath::Fast, "hrad", 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Match, exact_hrad_3, search::ScanPath::Exact, "hrad", 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Match, fast_xyzzy_5, search::ScanPath::Fast, "xyzzyq", 5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Match, exact_xyzzy_5, search::ScanPath::Exact, "xyzzyq", 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

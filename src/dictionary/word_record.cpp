@@ -1,7 +1,10 @@
 #include "dictionary/word_record.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+
+#include "platform/byte_scan.hpp"
 
 namespace dictionary {
 
@@ -21,13 +24,19 @@ int DigitValue(char c, bool hex) {
 }  // namespace
 
 std::string_view NextField(std::string_view& rest) {
-  const auto comma = rest.find(',');
-  std::string_view field = rest.substr(0, comma);
-  rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+  // Fields are short: a plain loop beats a library search here.
+  const char* comma = std::find(rest.data(), rest.data() + rest.size(), ',');
+  const auto length = static_cast<std::size_t>(comma - rest.data());
+  std::string_view field = rest.substr(0, length);
+  rest.remove_prefix(length == rest.size() ? length : length + 1);
   return field;
 }
 
 std::uint32_t FieldToNumber(std::string_view text) {
+  // Nearly every field the search reads: one or two decimal digits.
+  auto digit = [&](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
+  if (text.size() == 1 && digit(0) <= 9) return digit(0);
+  if (text.size() == 2 && digit(0) <= 9 && digit(1) <= 9) return digit(0) * 10 + digit(1);
   std::size_t pos = 0;
   while (pos < text.size() && text[pos] == ' ') ++pos;
   bool negative = false;
@@ -49,12 +58,42 @@ std::uint32_t FieldToNumber(std::string_view text) {
   return static_cast<std::uint32_t>(value);
 }
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The shape of nearly every line, "word,D,D" or "word,D,DD" with no other
+// comma, read from its end: the search reads every line on every Enter.
+bool ParseCommonShape(std::string_view line, WordFields& fields) {
+  const std::size_t n = line.size();
+  std::size_t patternDigits;
+  if (n >= 4 && line[n - 2] == ',' && IsDigit(line[n - 1])) patternDigits = 1;
+  else if (n >= 5 && line[n - 3] == ',' && IsDigit(line[n - 2]) && IsDigit(line[n - 1])) patternDigits = 2;
+  else return false;
+  const std::size_t classComma = n - patternDigits - 3;
+  if (line[classComma] != ',' || !IsDigit(line[classComma + 1])) return false;
+  if (platform::HoldsByte(line, classComma, ',')) return false;
+  fields.Word = line.substr(0, classComma);
+  fields.Class = static_cast<std::uint8_t>(line[classComma + 1] - '0');
+  fields.Pattern = static_cast<std::uint8_t>(
+      patternDigits == 1 ? line[n - 1] - '0' : (line[n - 2] - '0') * 10 + (line[n - 1] - '0'));
+  return true;
+}
+
+}  // namespace
+
 bool ParseWordFields(std::string_view line, WordFields& fields) {
   if (line.empty() || line == " ") return false;
-  std::string_view rest = line;
-  fields.Word = NextField(rest);
-  std::uint32_t wordClass = FieldToNumber(NextField(rest));
-  std::uint32_t pattern = FieldToNumber(NextField(rest));
+  std::uint32_t wordClass, pattern;
+  if (ParseCommonShape(line, fields)) {
+    wordClass = fields.Class;
+    pattern = fields.Pattern;
+  } else {
+    std::string_view rest = line;
+    fields.Word = NextField(rest);
+    wordClass = FieldToNumber(NextField(rest));
+    pattern = FieldToNumber(NextField(rest));
+  }
   if (wordClass > Uninflected) wordClass = Uninflected;
   if ((wordClass == Noun && pattern > kHighestNounPattern) ||
       (wordClass == Adjective && pattern > kHighestAdjectivePattern)) {

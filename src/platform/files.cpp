@@ -8,12 +8,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+
+#include "platform/byte_scan.hpp"
 
 namespace platform {
 
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
+// The line reader loads 8 bytes at a time; past the data it reads the slack.
+constexpr std::size_t kReadSlack = 8;
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -147,7 +152,7 @@ bool TextFileReader::Open(const std::string& path) {
   struct stat st;
   fd_ = OpenRegularFile(path, O_RDONLY, st);
   if (fd_ < 0) return false;
-  buffer_.resize(kBufferSize);
+  buffer_.resize(kBufferSize + kReadSlack);
   begin_ = end_ = 0;
   ended_ = false;
   atStart_ = true;
@@ -164,7 +169,7 @@ void TextFileReader::Close() {
 bool TextFileReader::Fill() {
   while (!ended_) {
     begin_ = 0;
-    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    ssize_t n = ::read(fd_, buffer_.data(), kBufferSize);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       end_ = 0;
@@ -210,6 +215,41 @@ bool TextFileReader::ReadLine(std::string& line) {
     }
     return true;
   }
+}
+
+bool TextFileReader::ReadLine(std::string_view& line) {
+  // A line that ends with LF, CR LF or CR inside the buffer, before any end
+  // mark: the buffer holds it as it is. Found 8 bytes at a time, noting on
+  // the way whether a byte above 127 stands in it.
+  const char* start = buffer_.data() + begin_;
+  const char* stop = buffer_.data() + end_;
+  std::uint64_t high = 0;
+  for (const char* p = start; begin_ < end_ && p < stop; p += 8) {
+    const std::uint64_t word = Load8(p);
+    const std::uint64_t ends = BytesEqual(word, '\n') | BytesEqual(word, '\r') | BytesEqual(word, 26);
+    if (ends == 0) {
+      high |= word;
+      continue;
+    }
+    const int offset = __builtin_ctzll(ends) / 8;
+    const char* end = p + offset;
+    if (end >= stop || *end == 26) break;
+    // The bytes before the line end.
+    high |= LowBytes(word, static_cast<std::size_t>(offset));
+    const char* next = end + 1;
+    if (*end == '\r') {
+      if (next == stop) break;  // an LF may follow in the next block
+      if (*next == '\n') ++next;
+    }
+    line = {start, std::min<std::size_t>(kMaxLineLength, static_cast<std::size_t>(end - start))};
+    lastLineAscii_ = (high & kHighBits) == 0;
+    begin_ = static_cast<std::size_t>(next - buffer_.data());
+    return true;
+  }
+  if (!ReadLine(spill_)) return false;
+  line = spill_;
+  lastLineAscii_ = std::all_of(spill_.begin(), spill_.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+  return true;
 }
 
 bool IsDirectory(const std::string& path) {

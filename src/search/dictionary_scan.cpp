@@ -1,7 +1,6 @@
 #include "search/dictionary_scan.hpp"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "console/console.hpp"
@@ -29,15 +28,9 @@ std::string ShownName(const std::string& hostName) {
   return name;
 }
 
-bool HasHighByte(std::string_view line) {
-  unsigned char any = 0;
-  for (char ch : line) any |= static_cast<unsigned char>(ch);
-  return any >= 128;
-}
-
 // Calls onRecord(fields) for every record of the dictionary, with
-// DirSearch naming its file and the fields viewing DictLine, until stop()
-// is true. One line in memory at a time.
+// DirSearch naming its file and the fields viewing the line just read,
+// until stop() is true. One line in memory at a time.
 template <class Stop, class OnRecord>
 void WalkDictionary(SearchState& state, Stop&& stop, OnRecord&& onRecord) {
   const std::string directory = dictionary::kDictionaryDirectory;
@@ -49,11 +42,16 @@ void WalkDictionary(SearchState& state, Stop&& stop, OnRecord&& onRecord) {
     platform::TextFileReader file;
     if (!file.Open(directory + "/" + hostName)) continue;
     // Once the sink is full the rest of a file could add nothing.
-    while (!stop() && file.ReadLine(state.DictLine)) {
+    std::string_view line;
+    while (!stop() && file.ReadLine(line)) {
       // An ASCII line reads the same in either encoding.
-      if (HasHighByte(state.DictLine)) platform::LineToCp852(state.DictLine);
+      if (!file.LastLineAscii()) {
+        state.DictLine.assign(line);
+        platform::LineToCp852(state.DictLine);
+        line = state.DictLine;
+      }
       dictionary::WordFields fields;
-      if (dictionary::ParseWordFields(state.DictLine, fields)) onRecord(fields);
+      if (dictionary::ParseWordFields(line, fields)) onRecord(fields);
     }
   }
 }
@@ -67,23 +65,29 @@ void SetRecord(SearchState& state, const dictionary::WordFields& fields) {
 
 }  // namespace
 
+RecordMatcher::RecordMatcher(SearchState& state, HitSink& sink, ScanPath path) : state_(state), sink_(sink) {
+  // The filter knows the rhyme key only.
+  if (path == ScanPath::Fast && !state.SoundKeys) filter_ = std::make_unique<StemTailFilter>(state);
+}
+
+RecordMatcher::~RecordMatcher() = default;
+
+void RecordMatcher::Match(const dictionary::WordFields& record) {
+  ++counts_.Records;
+  if (filter_ && !filter_->MayRhyme(record)) return;
+  ++counts_.Matched;
+  SetRecord(state_, record);
+  MatchRecord(state_, sink_);
+}
+
 ScanCounts ScanDictionary(SearchState& state, HitSink& sink, ScanPath path) {
-  ScanCounts counts;
   state.ResultLine = 0;
   state.TypedKey = state.SoundKeys ? MakeSoundKey(state.TypedWord) : MakeRhymeKey(state.TypedWord);
-  std::optional<StemTailFilter> filter;
-  // The filter knows the rhyme key only.
-  if (path == ScanPath::Fast && !state.SoundKeys) filter.emplace(state);
+  RecordMatcher matcher(state, sink, path);
   WalkDictionary(
       state, [&] { return sink.Full(state); },
-      [&](const dictionary::WordFields& fields) {
-        ++counts.Records;
-        if (filter && !filter->MayRhyme(fields)) return;
-        ++counts.Matched;
-        SetRecord(state, fields);
-        MatchRecord(state, sink);
-      });
-  return counts;
+      [&](const dictionary::WordFields& fields) { matcher.Match(fields); });
+  return matcher.Counts();
 }
 
 void ScanDictionary(SearchState& state) {

@@ -4,7 +4,10 @@
 // the hits handed to a sink (the TextPage for the dialog).
 
 #include <functional>
+#include <memory>
 #include <string_view>
+
+#include "dictionary/word_record.hpp"
 
 #include "search/hit_sink.hpp"
 #include "search/search_state.hpp"
@@ -16,9 +19,29 @@ namespace search {
 // rhyme key, and to hold the fast path to account.
 enum class ScanPath { Fast, Exact };
 
+class StemTailFilter;
+
 struct ScanCounts {
   std::size_t Records = 0;  // records read
   std::size_t Matched = 0;  // records matched form by form
+};
+
+// Matches record after record for one search. Made once per search, after
+// TypedKey: the fast path works out its StemTailFilter here.
+class RecordMatcher {
+ public:
+  RecordMatcher(SearchState& state, HitSink& sink, ScanPath path);
+  ~RecordMatcher();
+  // Sets CurrentRecord and StemKey and matches the record's forms, unless
+  // the filter shows that none of them can rhyme.
+  void Match(const dictionary::WordFields& record);
+  const ScanCounts& Counts() const { return counts_; }
+
+ private:
+  SearchState& state_;
+  HitSink& sink_;
+  std::unique_ptr<StemTailFilter> filter_;
+  ScanCounts counts_;
 };
 
 // Makes TypedKey, sets ResultLine to 0 and matches every dictionary

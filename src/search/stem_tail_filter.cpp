@@ -96,6 +96,24 @@ StemTailFilter::StemTailFilter(const SearchState& state) {
   for (std::uint8_t pattern = 0; pattern <= 3; ++pattern) addForms(dictionary::Adjective, pattern);
   addForms(dictionary::Verb, 0);
   addForms(dictionary::Uninflected, 0);
+
+  for (int group = 0; group < kGroups; ++group) {
+    for (const Condition& condition : groups_[group]) {
+      if (condition.MinStem == 0 && condition.TailLength == 0 && condition.Skip == 0)
+        emptyWordMay_[group] = true;
+      for (int byte = 0; byte < 256; ++byte) {
+        const char key = RhymeKeyChar(static_cast<char>(byte));
+        if (condition.Skip == 0) {
+          if (condition.TailLength == 0 || key == condition.Tail[condition.TailLength - 1])
+            byLast_[group][byte] |= kLastAgrees;
+        } else {
+          if (!IsVowelKey(key)) byLast_[group][byte] |= kLastEndsStem;
+          if (condition.TailLength == 0 || key == condition.Tail[condition.TailLength - 1])
+            bySecondLast_[group][byte] = true;
+        }
+      }
+    }
+  }
 }
 
 bool StemTailFilter::MayRhyme(const dictionary::WordFields& record) const {
@@ -103,6 +121,13 @@ bool StemTailFilter::MayRhyme(const dictionary::WordFields& record) const {
   if (group < 0) return false;
   const std::string_view word = record.Word.substr(0, kMaxStemKey);
   const std::size_t s = word.size();
+  if (s == 0) {
+    if (!emptyWordMay_[group]) return false;
+  } else {
+    const std::uint8_t last = byLast_[group][static_cast<unsigned char>(word[s - 1])];
+    const bool secondLast = s >= 2 && bySecondLast_[group][static_cast<unsigned char>(word[s - 2])];
+    if (!(last & kLastAgrees) && !((last & kLastEndsStem) && secondLast)) return false;
+  }
   for (const Condition& condition : groups_[group]) {
     if (s < condition.MinStem) continue;
     const char* tail = word.data() + (s - condition.Skip - condition.TailLength);

@@ -52,6 +52,13 @@ class StemTailFilter {
   void Add(int group, const Condition& condition);
 
   std::array<std::vector<Condition>, kGroups> groups_;
+  // By a word's last byte, and for the second attempt's bare stems by the
+  // byte before it: whether any condition of the group could hold. Most
+  // records fail here, on a lookup or two.
+  static constexpr std::uint8_t kLastAgrees = 1, kLastEndsStem = 2;
+  std::array<std::array<std::uint8_t, 256>, kGroups> byLast_{};
+  std::array<std::array<bool, 256>, kGroups> bySecondLast_{};
+  std::array<bool, kGroups> emptyWordMay_{};
 };
 
 }  // namespace search
