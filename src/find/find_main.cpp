@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dictionary/common_words.hpp"
+#include "dictionary/word_record.hpp"
 #include "find/czech_collation.hpp"
 #include "find/form_sink.hpp"
 #include "find/hit_formats.hpp"
@@ -19,7 +20,9 @@
 #include "grammar/grammar_tables.hpp"
 #include "pages/text_page.hpp"
 #include "platform/cp852.hpp"
+#include "platform/data_directory.hpp"
 #include "platform/files.hpp"
+#include "platform/installation.hpp"
 #include "search/dictionary_scan.hpp"
 #include "search/page_output.hpp"
 #include "search/search_state.hpp"
@@ -31,7 +34,8 @@ constexpr char kUsage[] =
     "                   [--all | --format words|tsv|json [--sort ORDER] [--limit N]\n"
     "                   [--syllables N|M-N]] [--] WORD\n"
     "       rymbar-find [--dir DIR] [--off NAME[,NAME...]] --dump-keys\n"
-    "  --dir DIR      directory holding SLOVA and verse.cfg (default: the current one)\n"
+    "  --dir DIR      directory holding SLOVA and verse.cfg (default: the current one\n"
+    "                 when it holds SLOVA, else the user's data directory)\n"
     "  --letters N    how many final letters must agree, 1-30 (default 1)\n"
     "  --off NAMES    options to turn off: nouns adjectives verbs masculine feminine\n"
     "                 neuter singular plural case1..case7 adj0..adj3 noun0..noun13\n"
@@ -51,10 +55,11 @@ constexpr char kUsage[] =
     "  --limit N      only the first N forms after sorting\n"
     "  --syllables S  only forms of S syllables, or of M to N for S = M-N\n"
     "  --dump-keys    the rhyme key of every form the options allow, one a line\n"
-    "  WORD           the word to rhyme with, at most 36 characters\n";
+    "  WORD           the word to rhyme with, at most 36 characters\n"
+    "  --help, --version  print this text or the version and exit\n";
 
 struct Request {
-  std::string directory = ".";
+  std::optional<std::string> directory;
   search::SearchState state;
   bool all = false;
   bool dumpKeys = false;
@@ -63,7 +68,7 @@ struct Request {
   bool selected = false;  // --sort, --limit or --syllables given
 };
 
-enum class Parsed { Search, Help, Error };
+enum class Parsed { Search, Help, Version, Error };
 
 std::vector<std::pair<std::string, int>> OptionNames() {
   using Options = search::SearchOptions;
@@ -191,6 +196,8 @@ Parsed ParseArguments(const std::vector<std::string>& args, Request& request, st
       }
     } else if (arg == "--help") {
       return Parsed::Help;
+    } else if (arg == "--version") {
+      return Parsed::Version;
     } else if (const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
                                                 [&](const OptionSpec& spec) { return spec.name == arg; });
                option != std::end(kOptions)) {
@@ -292,16 +299,20 @@ int main(int argc, char** argv) {
     case Parsed::Help:
       std::cout << kUsage;
       return 0;
+    case Parsed::Version:
+      std::cout << "rymbar-find " << platform::kVersion << '\n';
+      return 0;
     case Parsed::Error:
       std::cerr << "rymbar-find: " << error << '\n';
       return 2;
     case Parsed::Search:
       break;
   }
+  if (!request.directory) request.directory = platform::SearchDirectory(dictionary::kDictionaryDirectory);
   std::error_code failed;
-  std::filesystem::current_path(request.directory, failed);
+  std::filesystem::current_path(*request.directory, failed);
   if (failed) {
-    std::cerr << "rymbar-find: cannot enter directory " << request.directory << '\n';
+    std::cerr << "rymbar-find: cannot enter directory " << *request.directory << '\n';
     return 2;
   }
   ReadGrammarTables();
