@@ -115,7 +115,8 @@ TEST_F(InstalledCopy, EveryFileIsInItsPlace) {
   }
   for (const char* path : {"share/man/man1/rymbar.1.gz", "share/man/man1/rymbar-find.1.gz",
                            "share/doc/rymbar/README.md", "share/doc/rymbar/copyright",
-                           "share/doc/rymbar/SLOVA-LICENSE.txt", "share/doc/rymbar/changelog.gz",
+                           "share/doc/rymbar/SLOVA-LICENSE.txt", "share/doc/rymbar/common-words-LICENSE.txt",
+                           "share/doc/rymbar/changelog.gz",
                            "share/bash-completion/completions/rymbar-find"}) {
     SCOPED_TRACE(path);
     EXPECT_TRUE(fs::is_regular_file(kPrefix / path));
