@@ -87,9 +87,8 @@ TEST(SpineEndToEnd, AboutBoxMainMenuClockAndQuit) {
   EXPECT_TRUE(fs::exists(dir.path() / "verse.cfg"));
 }
 
-// A paste arrives in one burst, and the search dialog reads every key
-// through the dispatcher, which drops one key already waiting: only
-// bracketed paste keeps every other character from being lost.
+// A paste arrives in one burst, as pasted text; typed characters that
+// code page 852 lacks are no keys.
 TEST(SpineEndToEnd, TypedAndPastedTextReachesATextFieldWhole) {
   TempDirectory dir;
   VTermSession s({.directory = dir.path()});

@@ -161,13 +161,17 @@ TEST_F(ViewerTest, WrittenSpacesShowTheirColourAndEmptyCellsTheWindow) {
   EXPECT_EQ(CellAt(screen, 14, 11).attribute, 0x71);
 }
 
-TEST_F(ViewerTest, OfTwoWaitingKeysOnlyTheSecondActs) {
+// Only the key left over as the viewer opens goes; the keys after it,
+// typed while the viewer takes keys, all act.
+TEST_F(ViewerTest, OnlyAKeyWaitingAsTheViewerOpensIsDropped) {
   FillMarkedPage(100, 79);
   fake_.TypeAhead(kDown);
+  fake_.TypeAhead(kDown);
   fake_.TypeAhead(kRight);
+  fake_.TypeAhead(kDown);
   fake_.Type({kEsc});
   pages::ShowTextPage("Test");
-  EXPECT_EQ(ShownAt(fake_.LastFrame(), kSmallArea), (Shown{0, 1}));
+  EXPECT_EQ(ShownAt(fake_.LastFrame(), kSmallArea), (Shown{2, 1}));
 }
 
 }  // namespace

@@ -231,6 +231,19 @@ TEST_F(SearchDialogTest, TypedAheadAndPastedTextReachTheWordField) {
   EXPECT_EQ(WordField(AtEsc()), std::string(36, 'x') + "_");
 }
 
+// What waits as the results open, and after them, is left over from the
+// search: one key each time goes.
+TEST_F(SearchDialogTest, AKeyLeftOverFromTheSearchIsDroppedAtTheResultsAndAfterThem) {
+  ASSERT_TRUE(platform::ReplaceFile("SLOVA/h.txt", "hrad,4,0\r\n"));
+  fake_.Type({'h', kEnter});
+  fake_.TypeAhead('x');
+  fake_.Type({kEsc});
+  fake_.TypeAhead('y');
+  RunDialog({'z'});
+  EXPECT_EQ(fake_.KeysRead(), 7u);
+  EXPECT_EQ(WordField(AtEsc()), "z_");
+}
+
 TEST_F(SearchDialogTest, ThePromptChangesWithTheFirstCharacter) {
   RunDialog({'a', kTab});
   EXPECT_EQ(TextAt(fake_.ScreenAtKey(0), 32, 21, 17), "Zadejte slovo ...");
