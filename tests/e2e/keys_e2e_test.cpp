@@ -129,7 +129,7 @@ TEST_F(KeysEndToEnd, APasteWithoutEndKeepsTheClockGoingAndTheFieldBounded) {
     const std::string now = s.TextAt(72, 1, 8);
     if (now != clock) ++changes, clock = now;
     return changes < 2;
-  }, std::size_t{1} << 30);
+  }, std::size_t{256} << 20);
   EXPECT_TRUE(ended) << "the clock stood at " << clock << " while the paste went on";
   EXPECT_GE(changes, 2);
   const std::string expected = "hradní-zámek2" + std::string(23, 'x') + "_ ";

@@ -326,6 +326,7 @@ bool VTermSession::PasteFlood(std::string_view utf8, char filler, const std::fun
     if (n > 0) {
       written += static_cast<std::size_t>(n);
       pending.erase(0, static_cast<std::size_t>(n));
+      Pump(milliseconds(0));
       continue;
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR) break;
