@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <vector>
 
 #include "vterm_session.hpp"
 
@@ -167,6 +168,10 @@ TEST(SpineEndToEnd, AFileSizeLimitMakesWritesFailWithoutEndingTheProgram) {
     }
     EXPECT_EQ(s.WaitForExit(), 0);
     ExpectTerminalGivenBack(s);
+    // No table file cut short and no temporary file is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"SLOVA"});
   }
 }
 
