@@ -13,6 +13,17 @@ _rymbar_find() {
             COMPREPLY=($(compgen -W "$(seq 1 30)" -- "$cur"))
             return
             ;;
+        --format)
+            COMPREPLY=($(compgen -W "page words tsv json" -- "$cur"))
+            return
+            ;;
+        --sort)
+            COMPREPLY=($(compgen -W "search quality common alpha" -- "$cur"))
+            return
+            ;;
+        --limit | --syllables)
+            return
+            ;;
         --off)
             # A comma-separated list: complete the name after the last comma.
             local names="nouns adjectives verbs masculine feminine neuter
@@ -32,7 +43,8 @@ _rymbar_find() {
     esac
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--dir --letters --off --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "--dir --letters --off --sound --all --format
+            --sort --limit --syllables --dump-keys --help --version --" -- "$cur"))
     fi
 } &&
     complete -F _rymbar_find rymbar-find

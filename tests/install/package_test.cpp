@@ -118,8 +118,11 @@ TEST(Completion, OffersOptionsLetterCountsAndOptionNamesAfterAComma) {
     const char* offered;
   };
   const Case cases[] = {
-      {"rymbar-find --l", "--letters\n"},
+      {"rymbar-find --le", "--letters\n"},
       {"rymbar-find --letters 3", "3\n30\n"},
+      {"rymbar-find --so", "--sound\n--sort\n"},
+      {"rymbar-find --sort c", "common\n"},
+      {"rymbar-find --format j", "json\n"},
       {"rymbar-find --off fem", "feminine\n"},
       {"rymbar-find --off nouns,noun1", "nouns,noun1\nnouns,noun10\nnouns,noun11\nnouns,noun12\nnouns,noun13\n"},
       {"rymbar-find --off verbs,sing", "verbs,singular\n"},
