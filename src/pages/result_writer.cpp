@@ -33,7 +33,15 @@ void PutPageText(ResultWriterState& state, std::string_view text) {
     NextLine(state);
     for (char ch : std::string_view("... ")) PutPageChar(state, ch);
   }
-  for (char ch : text) PutPageChar(state, ch);
+  // As PutPageChar for each character, with the attribute taken once.
+  if (state.ResultLine >= kPageLines) return;
+  const std::uint8_t attr = console::CurrentAttr();
+  for (char ch : text) {
+    if (state.ResultColumn >= kPageColumns) return;
+    PageChar(state.ResultColumn, state.ResultLine) = static_cast<std::uint8_t>(ch);
+    PageAttr(state.ResultColumn, state.ResultLine) = attr;
+    ++state.ResultColumn;
+  }
 }
 
 void WriteEntryHeader(ResultWriterState& state) {

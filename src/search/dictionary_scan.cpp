@@ -44,8 +44,9 @@ void WalkDictionary(SearchState& state, Stop&& stop, OnRecord&& onRecord) {
     // Once the sink is full the rest of a file could add nothing.
     std::string_view line;
     while (!stop() && file.ReadLine(line)) {
-      // An ASCII line reads the same in either encoding.
-      if (!file.LastLineAscii()) {
+      // Only a line that reads as UTF-8 changes when decoded; an ASCII
+      // line reads the same in either encoding.
+      if (!file.LastLineAscii() && platform::ReadsAsUtf8(line)) {
         state.DictLine.assign(line);
         platform::LineToCp852(state.DictLine);
         line = state.DictLine;

@@ -14,8 +14,16 @@ constexpr std::size_t kFlushSize = 1 << 16;
 
 void TextOutput::Put(std::string_view cp852) {
   // Words and file names may hold control bytes; they show as on the
-  // text screen, never as terminal commands.
-  platform::AppendScreenUtf8(buffer_, cp852);
+  // text screen, never as terminal commands. Runs of printable ASCII,
+  // nearly all of a page, are copied as they are.
+  while (!cp852.empty()) {
+    std::size_t run = 0;
+    while (run < cp852.size() && cp852[run] >= 32 && cp852[run] < 127) ++run;
+    buffer_.append(cp852.data(), run);
+    if (run == cp852.size()) return;
+    platform::AppendScreenUtf8(buffer_, cp852.substr(run, 1));
+    cp852.remove_prefix(run + 1);
+  }
 }
 
 void TextOutput::EndLine() {
@@ -34,13 +42,13 @@ bool TextOutput::Flush() {
 void WritePageLines(TextOutput& out, int first, int end) {
   char text[pages::kPageColumns];
   for (int line = first; line < end; ++line) {
-    int length = 0;
+    std::size_t length = 0;
     for (int column = 0; column < pages::kPageColumns; ++column) {
       const std::uint8_t ch = pages::PageChar(column, line);
       text[column] = ch == 0 ? ' ' : static_cast<char>(ch);
-      if (text[column] != ' ') length = column + 1;
+      if (ch != 0 && ch != ' ') length = static_cast<std::size_t>(column) + 1;
     }
-    out.Put({text, static_cast<std::size_t>(length)});
+    out.Put({text, length});
     out.EndLine();
   }
 }
@@ -49,8 +57,9 @@ void StreamingPageSink::EndEntry(SearchState& state) {
   PageSink::EndEntry(state);
   const int lines = state.ResultLine;
   WritePageLines(out_, 0, lines);
+  // Only the characters are printed, so only they need clearing.
   for (int column = 0; column < pages::kPageColumns; ++column)
-    for (int line = 0; line < lines; ++line) pages::PageChar(column, line) = pages::PageAttr(column, line) = 0;
+    for (int line = 0; line < lines; ++line) pages::PageChar(column, line) = 0;
   state.ResultLine = 0;
 }
 
