@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -279,6 +280,26 @@ TEST_F(InstalledCopy, ADataDirectoryThatCannotBeMadeEndsTheStart) {
     EXPECT_EQ(s.Output(), "rymbar: nelze vytvořit adresář " + c.directory + ": Not a directory\r\n");
     EXPECT_TRUE(fs::is_empty(work_));
   }
+}
+
+// A data directory the user may not write to (root may write anywhere).
+TEST_F(InstalledCopy, AReadOnlyDataDirectoryEndsTheStart) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  const fs::path data = home_ / ".local/share/rymbar";
+  fs::create_directories(data);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+  {
+    ScopedEnvironment environment(home_, std::nullopt);
+    e2e::VTermSession s({.program = rymbar_, .directory = work_});
+    EXPECT_EQ(s.WaitForExit(), 1);
+    EXPECT_FALSE(s.AltScreenEverUsed());
+    EXPECT_TRUE(s.Output().starts_with("rymbar: nelze ")) << s.Output();
+    EXPECT_TRUE(s.Output().ends_with(": Permission denied\r\n")) << s.Output();
+    EXPECT_EQ(s.Output().find('\n'), s.Output().size() - 1) << s.Output();
+  }
+  fs::permissions(data, fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_empty(data));
+  EXPECT_TRUE(fs::is_empty(work_));
 }
 
 }  // namespace
