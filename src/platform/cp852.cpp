@@ -68,6 +68,16 @@ std::optional<std::string> Utf8ToCp852(std::string_view utf8) {
   return out;
 }
 
+std::optional<std::u32string> Utf8ToUtf32(std::string_view utf8) {
+  std::u32string out;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto c = DecodeUtf8(utf8, pos);
+    if (!c) return std::nullopt;
+    out += *c;
+  }
+  return out;
+}
+
 std::string Cp852ToUtf8(std::string_view cp852) {
   std::string out;
   out.reserve(cp852.size() * 2);

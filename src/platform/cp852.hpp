@@ -82,6 +82,8 @@ std::string Cp852ToUtf8(std::string_view cp852);
 std::string Cp852ToScreenUtf8(std::string_view cp852);
 void AppendScreenUtf8(std::string& out, std::string_view cp852);
 void AppendUtf8(std::string& out, char32_t c);
+// UTF-8 to Unicode characters; nothing when the text is not UTF-8.
+std::optional<std::u32string> Utf8ToUtf32(std::string_view utf8);
 
 // A line of a text file that users may have written in either encoding.
 // It is UTF-8 only when it is valid UTF-8, holds a byte above 127, and

@@ -10,17 +10,6 @@ namespace dictionary::importer {
 
 namespace {
 
-std::optional<std::u32string> ToUtf32(std::string_view utf8) {
-  std::u32string out;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const auto c = platform::DecodeUtf8(utf8, pos);
-    if (!c) return std::nullopt;
-    out += *c;
-  }
-  return out;
-}
-
 // "0" stands for nothing in the strip and add fields.
 std::u32string Field(const std::u32string& text) { return text == U"0" ? std::u32string() : text; }
 
@@ -79,10 +68,10 @@ std::optional<AffixRules> AffixRules::Parse(const std::string& text) {
     if (words[0] == "SET" && words.size() >= 2) {
       utf8 = words[1] == "UTF-8";
     } else if (words[0] == "FORBIDDENWORD" && words.size() >= 2) {
-      const auto flag = ToUtf32(words[1]);
+      const auto flag = platform::Utf8ToUtf32(words[1]);
       if (flag && !flag->empty()) rules.forbidden_ = flag->front();
     } else if ((words[0] == "PFX" || words[0] == "SFX") && words.size() >= 4) {
-      const auto flag = ToUtf32(words[1]);
+      const auto flag = platform::Utf8ToUtf32(words[1]);
       if (!flag || flag->size() != 1) continue;
       const std::string key = words[0] + words[1];
       if (words.size() == 4 && (words[2] == "Y" || words[2] == "N") &&
@@ -90,9 +79,9 @@ std::optional<AffixRules> AffixRules::Parse(const std::string& text) {
         crossOf[key] = words[2] == "Y";
         continue;
       }
-      const auto strip = ToUtf32(words[2]);
-      const auto addField = ToUtf32(words[3]);
-      const auto condition = ToUtf32(words.size() >= 5 ? words[4] : ".");
+      const auto strip = platform::Utf8ToUtf32(words[2]);
+      const auto addField = platform::Utf8ToUtf32(words[3]);
+      const auto condition = platform::Utf8ToUtf32(words.size() >= 5 ? words[4] : ".");
       if (!strip || !addField || !condition) return std::nullopt;
       Rule rule;
       rule.prefix = words[0] == "PFX";

@@ -25,17 +25,6 @@ bool IsCapital(char32_t c) {
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::optional<std::u32string> ToUtf32(std::string_view utf8) {
-  std::u32string out;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const auto c = platform::DecodeUtf8(utf8, pos);
-    if (!c) return std::nullopt;
-    out += *c;
-  }
-  return out;
-}
-
 std::optional<std::string> ToCp852(const std::u32string& text) {
   std::string out;
   for (const char32_t c : text) {
@@ -72,9 +61,9 @@ SourceSelection SelectEntries(const std::vector<DicEntry>& dic, const AffixRules
   SourceSelection selection;
   std::map<std::u32string, std::u32string> flagsByWord;
   for (const DicEntry& line : dic) {
-    const auto flags = ToUtf32(line.Flags);
+    const auto flags = platform::Utf8ToUtf32(line.Flags);
     if (rules.ForbiddenFlag() && flags && flags->find(*rules.ForbiddenFlag()) != std::u32string::npos) {
-      if (const auto word = ToUtf32(line.Word)) selection.Forbidden.insert(*word);
+      if (const auto word = platform::Utf8ToUtf32(line.Word)) selection.Forbidden.insert(*word);
       ++selection.ForbiddenWords;
       continue;
     }
@@ -88,7 +77,7 @@ SourceSelection SelectEntries(const std::vector<DicEntry>& dic, const AffixRules
       continue;
     }
     // ClassifyEntry took the word, so it is UTF-8.
-    const auto [it, fresh] = flagsByWord.try_emplace(*ToUtf32(line.Word));
+    const auto [it, fresh] = flagsByWord.try_emplace(*platform::Utf8ToUtf32(line.Word));
     if (!fresh) ++selection.Repeated;
     if (flags) it->second += *flags;
   }

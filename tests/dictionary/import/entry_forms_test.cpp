@@ -24,11 +24,7 @@ std::string Utf8(const std::u32string& text) {
   return out;
 }
 
-std::u32string Utf32(std::string_view utf8) {
-  std::u32string out;
-  for (std::size_t pos = 0; pos < utf8.size();) out += *platform::DecodeUtf8(utf8, pos);
-  return out;
-}
+std::u32string Utf32(std::string_view utf8) { return platform::Utf8ToUtf32(utf8).value(); }
 
 std::set<std::string> Expanded(const AffixRules& rules, std::string_view word, std::string_view flags) {
   std::set<std::string> forms;
