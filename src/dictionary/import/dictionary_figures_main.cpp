@@ -1,13 +1,17 @@
 // rymbar-dictionary-figures: how well a "SLOVA" directory makes the forms
 // of the Hunspell dictionary it was made from, and what it holds.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#include "dictionary/common_words.hpp"
 #include "dictionary/import/dictionary_figures.hpp"
+#include "dictionary/import/record_forms.hpp"
+#include "platform/cp852.hpp"
 #include "platform/files.hpp"
 
 namespace {
@@ -16,15 +20,19 @@ constexpr int kExitBadInput = 2;
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: rymbar-dictionary-figures [--dic FILE] [--aff FILE] [--tables FILE] [--slova DIR]\n"
+         "       rymbar-dictionary-figures --ranks [--common FILE] [--tables FILE] [--slova DIR]\n"
          "\n"
          "Prints the coverage (share of the Hunspell dictionary's distinct forms, proper\n"
          "names left out, that the records of DIR make), the precision (share of their\n"
          "distinct forms that Hunspell accepts), the records per class and the size of DIR.\n"
+         "With --ranks, prints word,class,pattern TAB rank (UTF-8) for every record of DIR\n"
+         "that has a form in the list of common words: the rank of its most common form.\n"
          "\n"
          "  --dic FILE     Hunspell word list (default " RYMBAR_DEFAULT_DIC ")\n"
          "  --aff FILE     Hunspell affix file (default " RYMBAR_DEFAULT_AFF ")\n"
          "  --tables FILE  ending tables, a verse.cfg (default " RYMBAR_DEFAULT_TABLES ")\n"
-         "  --slova DIR    the dictionary directory (default " RYMBAR_DEFAULT_SLOVA ")\n";
+         "  --slova DIR    the dictionary directory (default " RYMBAR_DEFAULT_SLOVA ")\n"
+         "  --common FILE  the list of common words (default " RYMBAR_DEFAULT_COMMON ")\n";
 }
 
 std::string Percent(double share) {
@@ -37,14 +45,19 @@ std::string Percent(double share) {
 
 int main(int argc, char** argv) {
   std::string dic = RYMBAR_DEFAULT_DIC, aff = RYMBAR_DEFAULT_AFF, tablesPath = RYMBAR_DEFAULT_TABLES,
-              slova = RYMBAR_DEFAULT_SLOVA;
+              slova = RYMBAR_DEFAULT_SLOVA, commonPath = RYMBAR_DEFAULT_COMMON;
+  bool ranks = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     std::string* value = arg == "--dic" ? &dic : arg == "--aff" ? &aff : arg == "--tables" ? &tablesPath
-                                             : arg == "--slova" ? &slova : nullptr;
+                                             : arg == "--slova" ? &slova : arg == "--common" ? &commonPath : nullptr;
     if (arg == "--help") {
       PrintUsage(std::cout);
       return 0;
+    }
+    if (arg == "--ranks") {
+      ranks = true;
+      continue;
     }
     if (!value || i + 1 >= argc) {
       PrintUsage(std::cerr);
@@ -66,6 +79,21 @@ int main(int argc, char** argv) {
   if (!records) {
     std::cerr << "rymbar-dictionary-figures: cannot read the dictionary " << slova << "\n";
     return kExitBadInput;
+  }
+  if (ranks) {
+    CommonWords common;
+    if (!CommonWords::Load(commonPath, common)) {
+      std::cerr << "rymbar-dictionary-figures: cannot read the list of common words " << commonPath << "\n";
+      return kExitBadInput;
+    }
+    for (const WordRecord& record : *records) {
+      std::uint32_t best = common.Unlisted();
+      for (const std::string& form : RecordForms(tables, record)) best = std::min(best, common.Rank(form));
+      if (best < common.Unlisted())
+        std::cout << platform::Cp852ToUtf8(FormatWordRecord(record.Word, record.Class, record.Pattern)) << '\t' << best
+                  << '\n';
+    }
+    return 0;
   }
   const auto forms = DictionaryForms(*records, tables);
   const auto figures = MeasureForms(aff, dic, forms, 1);

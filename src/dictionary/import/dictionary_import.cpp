@@ -12,6 +12,7 @@
 #include <ostream>
 #include <tuple>
 
+#include "dictionary/common_words.hpp"
 #include "dictionary/import/hunspell_source.hpp"
 #include "dictionary/import/record_forms.hpp"
 #include "platform/cp852.hpp"
@@ -32,7 +33,7 @@ std::string StoredLine(const WordRecord& record) {
 
 }  // namespace
 
-DictionaryFiles LayOutRecords(std::vector<WordRecord> records, ImportSummary& summary) {
+DictionaryFiles LayOutRecords(std::vector<WordRecord> records, ImportSummary& summary, const RecordRank& rank) {
   auto key = [](const WordRecord& r) { return std::tie(r.Word, r.Class, r.Pattern); };
   std::sort(records.begin(), records.end(), [&](const WordRecord& a, const WordRecord& b) { return key(a) < key(b); });
   records.erase(std::unique(records.begin(), records.end(),
@@ -40,13 +41,24 @@ DictionaryFiles LayOutRecords(std::vector<WordRecord> records, ImportSummary& su
                 records.end());
   const std::string prefix = std::string(kDictionaryDirectory) + "/";
   DictionaryFiles files;
+  std::vector<std::pair<std::uint32_t, const WordRecord*>> common;
   for (const WordRecord& record : records) {
-    files[DictionaryFileName(record.Word).substr(prefix.size())] += StoredLine(record);
+    if (const auto ranked = rank ? rank(record) : std::nullopt)
+      common.emplace_back(*ranked, &record);
+    else
+      files[DictionaryFileName(record.Word).substr(prefix.size())] += StoredLine(record);
     ++summary.PerClass[record.Class];
     if (record.Class == Noun) ++summary.PerNounPattern[record.Pattern];
     if (record.Class == Adjective) ++summary.PerAdjectivePattern[record.Pattern];
   }
+  // Records are sorted already, so a stable sort keeps ties in record order.
+  std::stable_sort(common.begin(), common.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (!common.empty()) {
+    std::string& file = files[kCommonRecordsFile];
+    for (const auto& [ranked, record] : common) file += StoredLine(*record);
+  }
   summary.Records = records.size();
+  summary.Common = common.size();
   return files;
 }
 
@@ -144,7 +156,19 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
     for (WordRecord& record : covers[i]) records.push_back(std::move(record));
   }
   const std::size_t made = records.size();
-  const DictionaryFiles files = LayOutRecords(std::move(records), summary);
+  CommonWords common;
+  if (!options.CommonWordsPath.empty() && !CommonWords::Load(options.CommonWordsPath, common)) {
+    error = "cannot read the list of common words " + options.CommonWordsPath;
+    return ImportResult::BadInput;
+  }
+  const std::uint32_t top = options.CommonWordsTop ? options.CommonWordsTop : common.Unlisted() - 1;
+  const RecordRank rank = [&](const WordRecord& record) -> std::optional<std::uint32_t> {
+    std::uint32_t best = common.Unlisted();
+    for (const std::string& form : RecordForms(tables, record)) best = std::min(best, common.Rank(form));
+    if (best > top) return std::nullopt;
+    return best;
+  };
+  const DictionaryFiles files = LayOutRecords(std::move(records), summary, common.size() ? rank : RecordRank());
   summary.Duplicates = made - summary.Records;
   if (!WriteDictionaryDirectory(options.OutputDirectory, files, error)) return ImportResult::WriteFailed;
   return ImportResult::Done;
@@ -171,7 +195,8 @@ void PrintSummary(const ImportSummary& summary, std::ostream& out) {
       << "  forbidden words:   " << summary.ForbiddenWords << "\n"
       << "repeated lines:      " << summary.Repeated << " (a word that an earlier line holds)\n"
       << "words:               " << summary.Words << " with " << summary.Forms << " forms\n"
-      << "shared records:      " << summary.Duplicates << " (the same record from another word)\n";
+      << "shared records:      " << summary.Duplicates << " (the same record from another word)\n"
+      << "common records:      " << summary.Common << " (in " << kCommonRecordsFile << ")\n";
 }
 
 }  // namespace dictionary::importer

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -26,6 +28,10 @@ struct ImportOptions {
   std::string OutputDirectory;  // where "SLOVA" is made
   bool IncludeNames = false;    // proper names and entries of more than one word
   CoverRates Rates;
+  // The list of common words (UTF-8, the most common first); empty: none.
+  std::string CommonWordsPath;
+  // How many of its first words make a record common; 0: all of them.
+  std::uint32_t CommonWordsTop = 0;
 };
 
 struct ImportSummary {
@@ -42,12 +48,23 @@ struct ImportSummary {
   std::size_t Words = 0;        // distinct words that give records
   std::size_t Forms = 0;        // their forms, each word's counted once
   std::size_t Duplicates = 0;   // records that another word gave too
+  std::size_t Common = 0;       // records in the file of common words
 };
 
-// The file contents of "SLOVA" by file name (the part after "SLOVA/"):
-// records sorted, one per line with CR LF, code page 852.
+// The file that the listing of "SLOVA" reads first ('0' sorts before
+// every letter), so that a result page opens with common words.
+inline constexpr char kCommonRecordsFile[] = "0-časté.txt";  // UTF-8, as file names are
+
+// How common a record is: the rank of its most common form in the list of
+// common words, or nothing when the record is not common.
+using RecordRank = std::function<std::optional<std::uint32_t>(const WordRecord&)>;
+
+// The file contents of "SLOVA" by file name (the part after "SLOVA/"), one
+// record per line with CR LF, code page 852, each record once: the common
+// records in kCommonRecordsFile by rank, ties by record, every other record
+// in its first-letter file, sorted.
 using DictionaryFiles = std::map<std::string, std::string>;
-DictionaryFiles LayOutRecords(std::vector<WordRecord> records, ImportSummary& summary);
+DictionaryFiles LayOutRecords(std::vector<WordRecord> records, ImportSummary& summary, const RecordRank& rank = {});
 
 // Writes the files as outputDirectory/SLOVA, replacing what stood there,
 // or leaves everything as it was; false with a reason on failure.

@@ -15,13 +15,14 @@ constexpr int kExitBadInput = 2;
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: rymbar-import [--dic FILE] [--aff FILE] [--tables FILE] [--output DIR] [--include-names]\n"
-         "                    [--max-wrong PERCENT] [--min-forms N]\n"
+         "                    [--max-wrong PERCENT] [--min-forms N] [--common FILE] [--common-top N]\n"
          "\n"
          "Makes DIR/SLOVA, the dictionary of Rymbar, from a Hunspell dictionary: every\n"
          "word is expanded by its affix rules into the forms that Hunspell accepts, and\n"
          "these are stored as few records as can make them: stems with a word class and\n"
          "pattern whose forms, built with the ending tables, are the word's, and the\n"
-         "rest uninflected. An existing DIR/SLOVA is replaced whole.\n"
+         "rest uninflected. The records of common words go first, into SLOVA/0-časté.txt,\n"
+         "by rank. An existing DIR/SLOVA is replaced whole.\n"
          "\n"
          "  --dic FILE       Hunspell word list (default " RYMBAR_DEFAULT_DIC ")\n"
          "  --aff FILE       Hunspell affix file (default " RYMBAR_DEFAULT_AFF ")\n"
@@ -31,6 +32,12 @@ void PrintUsage(std::ostream& out) {
          "  --max-wrong PERCENT  share of an inflected record's forms that may be wrong\n"
          "                   (default 25)\n"
          "  --min-forms N    forms of a word an inflected record must make (default 3)\n"
+         "  --common FILE    list of common words, the most common first\n"
+         "                   (default " RYMBAR_DEFAULT_COMMON "; an empty FILE: none)\n"
+         "  --common-top N   how many of its first words make a record common\n"
+         "                   (default "
+      << RYMBAR_DEFAULT_COMMON_TOP
+      << "; 0: all)\n"
          "  --help           show this text\n"
          "\n"
          "Exit status: 0 done, 1 SLOVA could not be written, 2 bad arguments or input.\n";
@@ -39,33 +46,37 @@ void PrintUsage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  dictionary::importer::ImportOptions options{RYMBAR_DEFAULT_DIC, RYMBAR_DEFAULT_AFF, RYMBAR_DEFAULT_TABLES, ".", false, {}};
+  dictionary::importer::ImportOptions options{RYMBAR_DEFAULT_DIC, RYMBAR_DEFAULT_AFF, RYMBAR_DEFAULT_TABLES, ".", false, {},
+                                                RYMBAR_DEFAULT_COMMON, RYMBAR_DEFAULT_COMMON_TOP};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     std::string* value = arg == "--dic"      ? &options.DicPath
                          : arg == "--aff"    ? &options.AffPath
                          : arg == "--tables" ? &options.TablesPath
                          : arg == "--output" ? &options.OutputDirectory
+                         : arg == "--common" ? &options.CommonWordsPath
                                              : nullptr;
     if (arg == "--help") {
       PrintUsage(std::cout);
       return 0;
     } else if (arg == "--include-names") {
       options.IncludeNames = true;
-    } else if ((arg == "--max-wrong" || arg == "--min-forms") && i + 1 < argc) {
+    } else if ((arg == "--max-wrong" || arg == "--min-forms" || arg == "--common-top") && i + 1 < argc) {
       const std::string_view text = argv[++i];
+      const unsigned least = arg == "--min-forms" ? 1 : 0, most = arg == "--common-top" ? 10000000 : 100;
       unsigned number = 0;
       const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
-      if (failure != std::errc() || end != text.data() + text.size() || number > 100 ||
-          (arg == "--min-forms" && number == 0)) {
-        std::cerr << "rymbar-import: " << arg << " needs a number" << (arg == "--min-forms" ? " from 1" : "")
-                  << " up to 100, not " << text << "\n";
+      if (failure != std::errc() || end != text.data() + text.size() || number < least || number > most) {
+        std::cerr << "rymbar-import: " << arg << " needs a number from " << least << " to " << most << ", not "
+                  << text << "\n";
         return kExitBadInput;
       }
       if (arg == "--max-wrong")
         options.Rates.MaxWrongPercent = static_cast<int>(number);
-      else
+      else if (arg == "--min-forms")
         options.Rates.MinForms = number;
+      else
+        options.CommonWordsTop = number;
     } else if (value && i + 1 < argc) {
       *value = argv[++i];
     } else {

@@ -48,6 +48,7 @@ ImportRun RunImport(std::map<std::string, std::string> args, bool includeNames =
   args.try_emplace("--aff", kFixture + "mini.aff");
   args.try_emplace("--tables", RYMBAR_SOURCE_DIR "/data/verse.cfg");
   args.try_emplace("--output", ".");
+  args.try_emplace("--common", "");
   std::string command = Quoted(RYMBAR_BUILD_DIR "/rymbar-import");
   for (const auto& [name, value] : args) command += " " + name + " " + Quoted(value);
   if (includeNames) command += " --include-names";
@@ -168,6 +169,46 @@ TEST(LayOutRecordsTest, SortsMergesAndKeepsEveryLineReadableAsItsRecord) {
   EXPECT_EQ(files, expected);
   EXPECT_EQ(summary.Records, 4u);
   EXPECT_EQ(summary.PerNounPattern[2], 3u);
+}
+
+TEST(LayOutRecordsTest, CommonRecordsGoFirstByRankEachRecordOnce) {
+  ImportSummary summary;
+  const RecordRank rank = [](const WordRecord& r) -> std::optional<std::uint32_t> {
+    if (r.Word == "hrad") return 7;
+    if (r.Word == "les") return 3;
+    return std::nullopt;
+  };
+  const DictionaryFiles files = LayOutRecords(
+      {{"hrad", Uninflected, 0}, {"hlas", Noun, 2}, {"hrad", Noun, 2}, {"les", Noun, 2}, {"hrad", Noun, 2}}, summary,
+      rank);
+  // Ties (the two records of hrad) stand in record order.
+  const DictionaryFiles expected = {
+      {"0-časté.txt", "les,1,2\r\nhrad,1,2\r\nhrad,4,0\r\n"},
+      {"h.txt", "hlas,1,2\r\n"},
+  };
+  EXPECT_EQ(files, expected);
+  EXPECT_EQ(summary.Records, 4u);
+  EXPECT_EQ(summary.Common, 3u);
+  // The first file comes first in the listing's byte order, before capitals and digits too.
+  for (const char* name : {"A.txt", "a.txt", "0.txt", "1.txt", "č.txt"}) EXPECT_LT(std::string(kCommonRecordsFile), name);
+}
+
+TEST(ImporterTest, RecordsWithAFormInTheListOfCommonWordsGoToTheFirstFile) {
+  TempDirectory dir;
+  // mladé (a form of mlad,3,1) outranks hrad; nothing makes xyz.
+  std::ofstream("common.txt", std::ios::binary) << "xyz\nmladé\n\nhrad\n";
+  const ImportRun run = RunImport({{"--common", "common.txt"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadAll("SLOVA/0-časté.txt"), Line("mlad,3,1") + Line("hrad,1,2"));
+  EXPECT_FALSE(fs::exists("SLOVA/h.txt"));
+  EXPECT_FALSE(fs::exists("SLOVA/m.txt"));
+  // Only the first N words of the list count with --common-top.
+  ASSERT_EQ(RunImport({{"--common", "common.txt"}, {"--common-top", "2"}}).exitCode, 0);
+  EXPECT_EQ(ReadAll("SLOVA/0-časté.txt"), Line("mlad,3,1"));
+  EXPECT_EQ(ReadAll("SLOVA/h.txt"), Line("hrad,1,2"));
+  const ImportRun missing = RunImport({{"--common", "missing.txt"}});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.err.find("common words"), std::string::npos) << missing.err;
 }
 
 TEST(ClassifyEntryTest, LeavesOutWhatCannotBeARecord) {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "dictionary/common_words.hpp"
 #include "dictionary/import/dictionary_figures.hpp"
+#include "dictionary/import/dictionary_import.hpp"
 #include "dictionary/import/hunspell_source.hpp"
 #include "dictionary/import/record_forms.hpp"
 #include "dictionary/word_record.hpp"
@@ -47,13 +52,18 @@ class ShippedDictionaryTest : public ::testing::Test {
         ASSERT_EQ(stored, FormatWordRecord(record.Word, record.Class, record.Pattern))
             << platform::Cp852ToUtf8(line);
         // Words that a user adds with F4 must land in the same files.
-        ASSERT_EQ(DictionaryFileName(record.Word), std::string(kDictionaryDirectory) + "/" + name)
-            << platform::Cp852ToUtf8(line);
+        const bool common = name == kCommonRecordsFile;
+        if (!common) {
+          ASSERT_EQ(DictionaryFileName(record.Word), std::string(kDictionaryDirectory) + "/" + name)
+              << platform::Cp852ToUtf8(line);
+        }
         records_.push_back(std::move(record));
+        common_.push_back(common);
       }
     }
   }
   static inline std::vector<WordRecord> records_;
+  static inline std::vector<bool> common_;  // by record: it stands in the file of common words
 };
 
 TEST_F(ShippedDictionaryTest, HoldsWellOverAHundredThousandRecordsOfAClass) {
@@ -84,6 +94,37 @@ TEST_F(ShippedDictionaryTest, HunspellAcceptsNinetyFivePercentOfTheFormsOfASampl
   const double share = static_cast<double>(accepted) / static_cast<double>(forms);
   RecordProperty("AcceptedShare", std::to_string(share));
   EXPECT_GE(share, 0.95) << accepted << " of " << forms << " forms accepted";
+}
+
+TEST_F(ShippedDictionaryTest, EveryRecordStandsOnceAndCommonOnesFirstByRank) {
+  std::set<std::tuple<std::string, int, int>> seen;
+  for (const WordRecord& r : records_)
+    EXPECT_TRUE(seen.emplace(r.Word, r.Class, r.Pattern).second)
+        << platform::Cp852ToUtf8(FormatWordRecord(r.Word, r.Class, r.Pattern));
+  // The listing reads the file of common words first.
+  ASSERT_FALSE(common_.empty());
+  EXPECT_TRUE(common_.front());
+  EXPECT_EQ(platform::ListOrdinaryFiles(kShipped + kDictionaryDirectory).front(), kCommonRecordsFile);
+
+  CommonWords list;
+  ASSERT_TRUE(CommonWords::Load(kShipped + kCommonWordsFile, list));
+  const grammar::GrammarBlock tables = Tables();
+  std::uint32_t previous = 0;
+  std::size_t common = 0;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    std::uint32_t rank = list.Unlisted();
+    for (const std::string& form : RecordForms(tables, records_[i])) rank = std::min(rank, list.Rank(form));
+    const std::string shown = platform::Cp852ToUtf8(records_[i].Word);
+    if (!common_[i]) {
+      ASSERT_EQ(rank, list.Unlisted()) << shown << " has a listed form but stands in its letter file";
+      continue;
+    }
+    ++common;
+    ASSERT_LT(rank, list.Unlisted()) << shown;
+    ASSERT_GE(rank, previous) << shown << " stands after a less common record";
+    previous = rank;
+  }
+  EXPECT_GT(common, 5000u);
 }
 
 TEST_F(ShippedDictionaryTest, MakesNinetyPercentOfHunspellsFormsNinetySevenPercentOfThemRight) {
