@@ -28,14 +28,13 @@ bool Fill(const fs::path& from, const fs::path& to, std::string& error) {
             (failed ? failed.message() : Reason(EEXIST));
     return false;
   }
+  // Stepped with error codes: a listing that breaks off is a failure, not an exception.
   fs::directory_iterator entries(from, failed);
-  if (failed) {
-    error = "nelze číst adresář " + from.string() + ": " + failed.message();
-    return false;
-  }
-  for (const fs::directory_entry& entry : entries) {
+  for (; !failed && entries != fs::directory_iterator(); entries.increment(failed)) {
+    const fs::directory_entry& entry = *entries;
     const fs::path target = to / entry.path().filename();
-    const bool folder = entry.is_directory(failed);
+    std::error_code ignored;
+    const bool folder = entry.is_directory(ignored);
     // Whatever the user has under the name is theirs, even a file where
     // the shipped data has a folder.
     if (PathExists(target)) {
@@ -44,12 +43,13 @@ bool Fill(const fs::path& from, const fs::path& to, std::string& error) {
     }
     if (folder) {
       if (!Fill(entry.path(), target, error)) return false;
-    } else if (entry.is_regular_file(failed) && !CopyToNewFile(entry.path(), target) && errno != EEXIST) {
+    } else if (entry.is_regular_file(ignored) && !CopyToNewFile(entry.path(), target) && errno != EEXIST) {
       error = "nelze zkopírovat " + entry.path().string() + " do " + to.string() + ": " + Reason(errno);
       return false;
     }
   }
-  return true;
+  if (failed) error = "nelze číst adresář " + from.string() + ": " + failed.message();
+  return !failed;
 }
 
 }  // namespace
