@@ -67,6 +67,9 @@ std::optional<AffixRules> AffixRules::Parse(const std::string& text) {
     if (words.empty()) continue;
     if (words[0] == "SET" && words.size() >= 2) {
       utf8 = words[1] == "UTF-8";
+    } else if (words[0] == "FLAG" && words.size() >= 2 && words[1] != "UTF-8") {
+      // Flags of two letters or numbers would be read as letters.
+      return std::nullopt;
     } else if (words[0] == "FORBIDDENWORD" && words.size() >= 2) {
       const auto flag = platform::Utf8ToUtf32(words[1]);
       if (flag && !flag->empty()) rules.forbidden_ = flag->front();

@@ -14,7 +14,8 @@ namespace dictionary::importer {
 
 class AffixRules {
  public:
-  // Nothing when the file cannot be read or is not UTF-8 ("SET UTF-8").
+  // Nothing when the file cannot be read, is not UTF-8 ("SET UTF-8") or
+  // has flags other than single letters ("FLAG long", "FLAG num").
   static std::optional<AffixRules> Read(const std::string& path);
   static std::optional<AffixRules> Parse(const std::string& text);
 

@@ -68,6 +68,7 @@ TEST(AffixRulesTest, RefusesWhatItCannotReadAsUtf8Rules) {
   EXPECT_FALSE(AffixRules::Read(kFixture + "missing.aff"));
   EXPECT_FALSE(AffixRules::Parse("SET ISO8859-2\nSFX A Y 1\nSFX A 0 a .\n"));
   EXPECT_FALSE(AffixRules::Parse("SET UTF-8\nSFX A Y 1\nSFX A 0 a [^a\n"));
+  EXPECT_FALSE(AffixRules::Parse("SET UTF-8\nFLAG long\nSFX Aa Y 1\nSFX Aa 0 a .\n"));
   // A rule without a condition, and a comment after one, are read.
   const auto rules = AffixRules::Parse("SET UTF-8\nSFX A Y 2\nSFX A 0 a\nSFX A 0 ou .  # instrumental\n");
   ASSERT_TRUE(rules);

@@ -148,6 +148,18 @@ TEST(ImporterTest, UnreadableInputExitsWithTwoAndLeavesSlovaAsItWas) {
   }
 }
 
+TEST(ImporterTest, ARateOutOfItsRangeExitsWithTwoAndMakesNothing) {
+  for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
+           {"--max-wrong", "101"}, {"--max-wrong", "-1"}, {"--min-forms", "0"}, {"--min-forms", "3x"},
+           {"--common-top", ""}, {"--common-top", "10000001"}}) {
+    TempDirectory dir;
+    const ImportRun run = RunImport({{option, value}});
+    EXPECT_EQ(run.exitCode, 2) << option << " " << value;
+    EXPECT_NE(run.err.find(option), std::string::npos) << run.err;
+    EXPECT_TRUE(Tree(dir.path()).empty()) << option << " " << value;
+  }
+}
+
 TEST(ImporterTest, UnwritableOutputExitsWithOneAndNothingIsMade) {
   TempDirectory dir;
   std::ofstream("plain-file") << "not a directory";
