@@ -30,9 +30,10 @@ std::string ShownName(const std::string& hostName) {
 
 // Calls onRecord(fields) for every record of the dictionary, with
 // DirSearch naming its file and the fields viewing the line just read,
-// until stop() is true. One line in memory at a time.
-template <class Stop, class OnRecord>
-void WalkDictionary(SearchState& state, Stop&& stop, OnRecord&& onRecord) {
+// until stop() is true; a record that skip(fields) refuses before its line
+// is decoded is left out. One line in memory at a time.
+template <class Stop, class Skip, class OnRecord>
+void WalkDictionary(SearchState& state, Stop&& stop, Skip&& skip, OnRecord&& onRecord) {
   const std::string directory = dictionary::kDictionaryDirectory;
   for (const std::string& hostName : platform::ListOrdinaryFiles(directory)) {
     if (stop()) return;
@@ -44,15 +45,24 @@ void WalkDictionary(SearchState& state, Stop&& stop, OnRecord&& onRecord) {
     // Once the sink is full the rest of a file could add nothing.
     std::string_view line;
     while (!stop() && file.ReadLine(line)) {
-      // Only a line that reads as UTF-8 changes when decoded; an ASCII
-      // line reads the same in either encoding.
-      if (!file.LastLineAscii() && platform::ReadsAsUtf8(line)) {
-        state.DictLine.assign(line);
-        platform::LineToCp852(state.DictLine);
-        line = state.DictLine;
-      }
+      // Decoding keeps every ASCII byte, the commas and digits among them,
+      // so the fields are found the same before and after it.
       dictionary::WordFields fields;
-      if (dictionary::ParseWordFields(line, fields)) onRecord(fields);
+      if (!dictionary::ParseWordFields(line, fields)) continue;
+      // An ASCII line reads the same in either encoding, and so does a
+      // word's last letter that is ASCII or a byte no UTF-8 character
+      // ends with (the line is then code page 852), within the stem key.
+      if (!file.LastLineAscii()) {
+        const auto last = fields.Word.empty() ? 0 : static_cast<unsigned char>(fields.Word.back());
+        if (fields.Word.size() <= kMaxStemKey && (last < 0x80 || last >= 0xC0) && skip(fields)) continue;
+        // Only a line that reads as UTF-8 changes when decoded.
+        if (platform::ReadsAsUtf8(line)) {
+          state.DictLine.assign(line);
+          platform::LineToCp852(state.DictLine);
+          dictionary::ParseWordFields(state.DictLine, fields);
+        }
+      }
+      onRecord(fields);
     }
   }
 }
@@ -73,6 +83,12 @@ RecordMatcher::RecordMatcher(SearchState& state, HitSink& sink, ScanPath path) :
 
 RecordMatcher::~RecordMatcher() = default;
 
+bool RecordMatcher::SkipsByLastLetter(const dictionary::WordFields& record) {
+  if (!filter_ || record.Word.empty() || filter_->MayEndIn(record, record.Word.back())) return false;
+  ++counts_.Records;
+  return true;
+}
+
 void RecordMatcher::Match(const dictionary::WordFields& record) {
   ++counts_.Records;
   if (filter_ && !filter_->MayRhyme(record)) return;
@@ -87,6 +103,7 @@ ScanCounts ScanDictionary(SearchState& state, HitSink& sink, ScanPath path) {
   RecordMatcher matcher(state, sink, path);
   WalkDictionary(
       state, [&] { return sink.Full(state); },
+      [&](const dictionary::WordFields& fields) { return matcher.SkipsByLastLetter(fields); },
       [&](const dictionary::WordFields& fields) { matcher.Match(fields); });
   return matcher.Counts();
 }
@@ -104,7 +121,7 @@ void ScanDictionary(SearchState& state) {
 void ScanFormKeys(SearchState& state, const std::function<void(std::string_view key)>& visit) {
   std::string key;
   WalkDictionary(
-      state, [] { return false; },
+      state, [] { return false; }, [](const dictionary::WordFields&) { return false; },
       [&](const dictionary::WordFields& fields) {
         SetRecord(state, fields);
         ForEachAllowedForm(state.Options, fields.Class, fields.Pattern, [&](const AllowedForm& form) {

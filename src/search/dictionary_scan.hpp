@@ -35,6 +35,10 @@ class RecordMatcher {
   // Sets CurrentRecord and StemKey and matches the record's forms, unless
   // the filter shows that none of them can rhyme.
   void Match(const dictionary::WordFields& record);
+  // True (and the record counted as read) when the record's last letter
+  // alone shows that none of its forms can rhyme; the scan then need not
+  // decode its line.
+  bool SkipsByLastLetter(const dictionary::WordFields& record);
   const ScanCounts& Counts() const { return counts_; }
 
  private:

@@ -30,6 +30,12 @@ class StemTailFilter {
 
   // False only when no form of the record can rhyme.
   bool MayRhyme(const dictionary::WordFields& record) const;
+  // False when no form of a record of this class and pattern whose word
+  // (of at least one letter) ends in `last` can rhyme.
+  bool MayEndIn(const dictionary::WordFields& record, char last) const {
+    const int group = Group(record.Class, record.Pattern);
+    return group >= 0 && byLast_[group][static_cast<unsigned char>(last)] != 0;
+  }
 
  private:
   // The stem key S rhymes through some form when it has at least MinStem
