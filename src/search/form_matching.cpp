@@ -13,14 +13,16 @@ namespace {
 
 void StartAttempt(SearchState& state) {
   state.TargetKey = {state.TypedKey, {}};
-  state.CandidateKey = state.SoundKeys ? KeyView{state.FormKey, {}} : KeyView{state.StemKey, state.EndingKey};
+  state.CandidateKey = {state.StemKey, state.EndingKey};
 }
 
-// A sound key is made of the whole written form: its letters depend on
-// their neighbours across the join of stem and ending.
+// A sound key is made of the whole written form, since its letters depend
+// on their neighbours across the join of stem and ending: it takes the
+// place of the ending's key, and the stem's key is left empty.
 void MakeFormSoundKey(SearchState& state) {
   const std::string_view stem = std::string_view(state.CurrentRecord.Word).substr(0, kMaxStemKey);
-  MakeSoundKey(grammar::WrittenForm(stem, state.Ending), state.FormKey);
+  MakeSoundKey(grammar::WrittenForm(stem, state.Ending), state.EndingKey);
+  state.StemKey.clear();
 }
 
 bool IsVowelKey(char ch) { return ch == 'A' || ch == 'E' || ch == 'I' || ch == 'O' || ch == 'U'; }
@@ -45,7 +47,7 @@ void MatchRecord(SearchState& state) {
 }
 
 void TryForm(SearchState& state, HitSink& sink, const AllowedForm& form) {
-  if (state.SoundKeys) MakeFormSoundKey(state);
+  if (state.SoundKeys) [[unlikely]] MakeFormSoundKey(state);
   else state.EndingKey = MakeRhymeKey(state.Ending);
   StartAttempt(state);
   CompareSuffixes(state, sink, form);

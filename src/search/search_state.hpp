@@ -88,9 +88,10 @@ struct SearchState : pages::ResultWriterState {
 
   // Written by matching, for the form being tried.
   std::string Ending;     // the text of its cell, empty for an uninflected word
-  std::string EndingKey;  // MakeRhymeKey(Ending)
-  std::string FormKey;    // with SoundKeys: the sound key of the written form
-  KeyView CandidateKey;   // StemKey followed by EndingKey, or FormKey
+  // MakeRhymeKey(Ending); with SoundKeys the sound key of the whole
+  // written form, and StemKey is then empty.
+  std::string EndingKey;
+  KeyView CandidateKey;   // StemKey followed by EndingKey
   KeyView TargetKey;      // TypedKey
 };
 
