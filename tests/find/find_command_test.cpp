@@ -56,6 +56,24 @@ TEST_F(FindCommandTest, CommandLineErrorsNameTheProblemAndExitWith2) {
       {{"--"}, "WORD is missing"},
       {{"--dump-keys", "x"}, "--dump-keys takes no WORD"},
       {{"--dir", "does-not-exist", "x"}, "cannot enter directory does-not-exist"},
+      // The options of the formats.
+      {{"--format", "xml", "x"}, "unknown format 'xml' for --format"},
+      {{"--format", "", "x"}, "unknown format ''"},
+      {{"--format", "JSON", "x"}, "unknown format 'JSON'"},
+      {{"--format"}, "--format needs a value"},
+      {{"--format", "words", "--sort", "rank", "x"}, "unknown order 'rank' for --sort"},
+      {{"--format", "words", "--syllables", "0", "x"}, "syllable count '0'"},
+      {{"--format", "words", "--syllables", "3-2", "x"}, "syllable count '3-2'"},
+      {{"--format", "words", "--syllables", "two", "x"}, "syllable count 'two'"},
+      {{"--format", "words", "--syllables", "1-", "x"}, "syllable count '1-'"},
+      {{"--format", "words", "--limit", "0", "x"}, "limit '0' is not a positive number"},
+      {{"--format", "words", "--limit", "-5", "x"}, "limit '-5'"},
+      {{"--format", "words", "--limit", "ten", "x"}, "limit 'ten'"},
+      {{"--sort", "alpha", "x"}, "need --format words, tsv or json"},
+      {{"--format", "page", "--limit", "3", "x"}, "need --format words, tsv or json"},
+      {{"--syllables", "2", "x"}, "need --format words, tsv or json"},
+      {{"--dump-keys", "--sound"}, "--dump-keys prints rhyme keys only"},
+      {{"--dump-keys", "--format", "json"}, "--dump-keys prints rhyme keys only"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.problem);

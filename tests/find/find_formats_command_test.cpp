@@ -163,38 +163,4 @@ TEST_F(FindFormatsTest, WithoutTheListOfCommonWordsEveryFormRanksAlike) {
   EXPECT_NE(tsv.out.find("\tHRAD\t1\t1\n"), std::string::npos) << tsv.out;
 }
 
-TEST_F(FindFormatsTest, BadValuesAreOneLineOnStandardErrorWithExitCode2) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* problem;
-  } cases[] = {
-      {{"--format", "xml", "x"}, "unknown format 'xml' for --format"},
-      {{"--format", "", "x"}, "unknown format ''"},
-      {{"--format", "JSON", "x"}, "unknown format 'JSON'"},
-      {{"--format"}, "--format needs a value"},
-      {{"--format", "words", "--sort", "rank", "x"}, "unknown order 'rank' for --sort"},
-      {{"--format", "words", "--syllables", "0", "x"}, "syllable count '0'"},
-      {{"--format", "words", "--syllables", "3-2", "x"}, "syllable count '3-2'"},
-      {{"--format", "words", "--syllables", "two", "x"}, "syllable count 'two'"},
-      {{"--format", "words", "--syllables", "1-", "x"}, "syllable count '1-'"},
-      {{"--format", "words", "--limit", "0", "x"}, "limit '0' is not a positive number"},
-      {{"--format", "words", "--limit", "-5", "x"}, "limit '-5'"},
-      {{"--format", "words", "--limit", "ten", "x"}, "limit 'ten'"},
-      {{"--sort", "alpha", "x"}, "need --format words, tsv or json"},
-      {{"--format", "page", "--limit", "3", "x"}, "need --format words, tsv or json"},
-      {{"--syllables", "2", "x"}, "need --format words, tsv or json"},
-      {{"--dump-keys", "--sound"}, "--dump-keys prints rhyme keys only"},
-      {{"--dump-keys", "--format", "json"}, "--dump-keys prints rhyme keys only"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.problem);
-    const FindResult run = RunFind(c.args);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with("rymbar-find: ")) << run.err;
-    EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-  }
-}
-
 }  // namespace
