@@ -163,4 +163,27 @@ TEST_F(FindFormatsTest, WithoutTheListOfCommonWordsEveryFormRanksAlike) {
   EXPECT_NE(tsv.out.find("\tHRAD\t1\t1\n"), std::string::npos) << tsv.out;
 }
 
+// Rhymes that sound alike over the shipped data, none of which the
+// spelling finds.
+TEST(FindShippedSoundTest, LedLetHradDvakratSnihSmich) {
+  struct Case {
+    const char* word;
+    const char* letters;
+    const char* rhyme;
+  } cases[] = {{"led", "3", "let"}, {"hrad", "3", "dvakrát"}, {"sníh", "2", "smích"}};
+  for (const Case& c : cases) {
+    for (bool sound : {false, true}) {
+      std::vector<std::string> args = {"--dir", RYMBAR_SOURCE_DIR "/data", "--format", "words", "--letters", c.letters};
+      if (sound) args.push_back("--sound");
+      args.push_back(c.word);
+      const FindResult run = RunFind(args);
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(run.out.find(std::string("\n") + c.rhyme + "\n") != std::string::npos ||
+                    run.out.starts_with(std::string(c.rhyme) + "\n"),
+                sound)
+          << c.word << (sound ? " with --sound" : "");
+    }
+  }
+}
+
 }  // namespace
