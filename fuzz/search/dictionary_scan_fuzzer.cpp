@@ -1,0 +1,69 @@
+// A search over a dictionary file of any bytes, with any typed word, letter
+// count and options, on the shipped ending tables: the fast scan finds
+// exactly the hits of the exact one, and the page stays within its bounds.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grammar/grammar_tables.hpp"
+#include "pages/text_page.hpp"
+#include "search/dictionary_scan.hpp"
+#include "search/search_state.hpp"
+#include "support/work_directory.hpp"
+
+using fuzzing::Check;
+
+namespace {
+
+class RecordingSink : public search::HitSink {
+ public:
+  void Hit(search::SearchState& state, const search::FormHit& hit) override {
+    hits.push_back(state.DirSearch.Name + "|" + state.CurrentRecord.Word + "|" + hit.Label.CaseDigit +
+                   std::string(hit.Label.Text) + "|" + std::string(hit.Ending) + "|" + std::string(hit.Letters));
+  }
+  void EndEntry(search::SearchState&) override { hits.emplace_back("end"); }
+  std::vector<std::string> hits;
+};
+
+// Input: letter count, five bytes of option flags, the typed word up to a
+// zero byte, then the dictionary file.
+bool ReadState(std::string_view& input, search::SearchState& state) {
+  if (input.size() < 6) return false;
+  state.LetterCount = static_cast<std::uint8_t>(1 + static_cast<unsigned char>(input[0]) % search::kMaxLetterCount);
+  for (int flag = 1; flag <= search::SearchOptions::kCount; ++flag)
+    state.Options.Flag(flag) = (static_cast<unsigned char>(input[1 + (flag - 1) / 8]) >> ((flag - 1) % 8)) & 1;
+  input.remove_prefix(6);
+  const std::size_t end = std::min(input.find('\0'), input.size());
+  state.TypedWord = std::string(input.substr(0, std::min(end, search::kMaxTypedWord)));
+  input.remove_prefix(std::min(end + 1, input.size()));
+  return !state.TypedWord.empty();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static fuzzing::WorkDirectory dir;
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  search::SearchState prototype;
+  if (!ReadState(input, prototype)) return -1;
+  dir.Reset();
+  std::filesystem::create_directory("SLOVA");
+  fuzzing::WriteFile("SLOVA/a.txt", input);
+  const std::string& tables = fuzzing::ShippedTables();
+  std::copy(tables.begin(), tables.end(), grammar::GrammarTables.begin());
+
+  search::SearchState fast = prototype, exact = prototype;
+  RecordingSink fastHits, exactHits;
+  search::ScanDictionary(fast, fastHits, search::ScanPath::Fast);
+  search::ScanDictionary(exact, exactHits, search::ScanPath::Exact);
+  Check(fastHits.hits == exactHits.hits, "the fast scan finds what the exact one finds");
+
+  search::SearchState page = prototype;
+  search::ScanDictionary(page);
+  Check(pages::PageLineCount <= pages::kPageLines, "the page holds at most 100 lines");
+  Check(page.ResultLine <= pages::kPageLines, "the writer stops at the last line");
+  return 0;
+}

@@ -1,0 +1,75 @@
+// rymbar-find whole, with any arguments (the input cut at zero bytes), in
+// a directory of a small dictionary: it returns 0 or 2, changes no file,
+// and writes nothing to the terminal but text and line ends.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "support/work_directory.hpp"
+
+int RymbarFindMain(int argc, char** argv);
+
+using fuzzing::Check;
+
+namespace {
+
+constexpr char kDictionary[] =
+    "kost,1,9\r\nm\xd8sto,1,10\r\nd\xd8la,2,0\r\nmlad,3,1\r\na,4,0\r\n\x1b[2J,4,0\r\nx\x07,1,2\r\n";
+
+struct Setup {
+  Setup() {
+    std::filesystem::create_directory("SLOVA");
+    fuzzing::WriteFile("SLOVA/k.txt", kDictionary);
+    fuzzing::WriteFile("SLOVA/\x1b]0;x\x07.txt", "a,4,0\r\n");
+    fuzzing::WriteFile("verse.cfg", fuzzing::ShippedTables());
+    before = fuzzing::Snapshot(".");
+    // The output goes to memory, where it is checked; errors go nowhere.
+    output = ::memfd_create("rymbar-find-output", 0);
+    Check(output >= 0 && ::dup2(output, 1) == 1, "the output can be caught");
+    std::cerr.rdbuf(nullptr);
+  }
+  fuzzing::WorkDirectory dir;
+  std::map<std::string, std::string> before;
+  int output = -1;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Setup setup;
+  std::vector<std::string> args = {"rymbar-find"};
+  std::string arg;
+  for (std::size_t i = 0; i < size && args.size() < 12; ++i) {
+    if (data[i] == 0) {
+      args.push_back(arg);
+      arg.clear();
+    } else {
+      arg += static_cast<char>(data[i]);
+    }
+  }
+  args.push_back(arg);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  Check(::ftruncate(1, 0) == 0 && ::lseek(1, 0, SEEK_SET) == 0, "the output starts empty");
+  std::clearerr(stdout);
+  const int code = RymbarFindMain(static_cast<int>(args.size()), argv.data());
+  std::fflush(stdout);
+  std::filesystem::current_path(setup.dir.path());
+  Check(code == 0 || code == 2, "exit code 0 or 2");
+
+  std::string out(static_cast<std::size_t>(::lseek(1, 0, SEEK_END)), '\0');
+  Check(::pread(1, out.data(), out.size(), 0) == static_cast<ssize_t>(out.size()), "the output reads back");
+  for (unsigned char c : out) Check((c >= 32 && c != 127) || c == '\n', "no control byte reaches the terminal");
+  Check(fuzzing::Snapshot(".") == setup.before, "no file changes");
+  Check(setup.dir.NothingOutside(), "nothing is written outside the directory");
+  return 0;
+}
