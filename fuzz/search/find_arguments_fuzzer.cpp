@@ -29,6 +29,7 @@ struct Setup {
     fuzzing::WriteFile("SLOVA/k.txt", kDictionary);
     fuzzing::WriteFile("SLOVA/\x1b]0;x\x07.txt", "a,4,0\r\n");
     fuzzing::WriteFile("verse.cfg", fuzzing::ShippedTables());
+    fuzzing::WriteFile("common-words.txt", "a\nkost\nm\xc4\x9bsto\n\x1b[2J\n");
     before = fuzzing::Snapshot(".");
     // The output goes to memory, where it is checked; errors go nowhere.
     output = ::memfd_create("rymbar-find-output", 0);

@@ -92,6 +92,14 @@ void RunFind() {
   ::_exit(127);
 }
 
+void RunFindSorted() {
+  const int null = ::open("/dev/null", O_WRONLY);
+  ::dup2(null, 1);
+  execl(RYMBAR_BUILD_DIR "/rymbar-find", "rymbar-find", "--dir", ".", "--format", "words", "--sort", "common",
+        "kost", static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
 struct Place {
   const char* name;
   const char* path;  // where the special file stands
@@ -124,6 +132,7 @@ const Place kPlaces[] = {
      }},
     {"verse.cfg in rymbar-find", "verse.cfg", [] {}, RunFind},
     {"a dictionary file in rymbar-find", "SLOVA/k.txt", [] {}, RunFind},
+    {"common-words.txt in rymbar-find", "common-words.txt", [] {}, RunFindSorted},
 };
 
 TEST(SpecialFilesTest, EveryOpenReturnsAndLeavesTheFileAlone) {
