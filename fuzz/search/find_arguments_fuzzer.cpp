@@ -69,7 +69,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string out(static_cast<std::size_t>(::lseek(1, 0, SEEK_END)), '\0');
   Check(::pread(1, out.data(), out.size(), 0) == static_cast<ssize_t>(out.size()), "the output reads back");
-  for (unsigned char c : out) Check((c >= 32 && c != 127) || c == '\n', "no control byte reaches the terminal");
+  // Tabs only separate the columns of the tab-separated format, the same
+  // number on every line.
+  const bool columns = out.rfind("form\t", 0) == 0;
+  std::size_t tabs = 0, headerTabs = 0;
+  bool header = true;
+  for (unsigned char c : out) {
+    if (c == '\t' && columns) {
+      ++tabs;
+    } else if (c == '\n') {
+      if (header) headerTabs = tabs;
+      Check(tabs == headerTabs, "every line has the header's columns");
+      header = false;
+      tabs = 0;
+    } else {
+      Check(c >= 32 && c != 127, "no control byte reaches the terminal");
+    }
+  }
   Check(fuzzing::Snapshot(".") == setup.before, "no file changes");
   Check(setup.dir.NothingOutside(), "nothing is written outside the directory");
   return 0;
