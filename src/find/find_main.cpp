@@ -279,7 +279,7 @@ void Run(Request& request, search::TextOutput& out) {
     });
   } else if (request.all) {
     pages::ClearTextPage();
-    search::StreamingPageSink page(out);
+    search::StreamingPageSink page(out, state);
     find::SoundLettersSink sound(page);
     search::ScanDictionary(state, state.SoundKeys ? static_cast<search::HitSink&>(sound) : page);
   } else if (state.SoundKeys) {

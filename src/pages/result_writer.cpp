@@ -19,10 +19,12 @@ void NextLine(ResultWriterState& state) {
 
 }  // namespace
 
+PageCells TextPageCells() { return {&PageChar(0, 0), &PageAttr(0, 0), kColumnBlock, 1}; }
+
 void PutPageChar(ResultWriterState& state, char ch) {
   if (state.ResultLine >= kPageLines || state.ResultColumn >= kPageColumns) return;
-  PageChar(state.ResultColumn, state.ResultLine) = static_cast<std::uint8_t>(ch);
-  PageAttr(state.ResultColumn, state.ResultLine) = console::CurrentAttr();
+  state.Cells.Char(state.ResultColumn, state.ResultLine) = static_cast<std::uint8_t>(ch);
+  state.Cells.Attr(state.ResultColumn, state.ResultLine) = console::CurrentAttr();
   ++state.ResultColumn;
 }
 
@@ -38,8 +40,8 @@ void PutPageText(ResultWriterState& state, std::string_view text) {
   const std::uint8_t attr = console::CurrentAttr();
   for (char ch : text) {
     if (state.ResultColumn >= kPageColumns) return;
-    PageChar(state.ResultColumn, state.ResultLine) = static_cast<std::uint8_t>(ch);
-    PageAttr(state.ResultColumn, state.ResultLine) = attr;
+    state.Cells.Char(state.ResultColumn, state.ResultLine) = static_cast<std::uint8_t>(ch);
+    state.Cells.Attr(state.ResultColumn, state.ResultLine) = attr;
     ++state.ResultColumn;
   }
 }

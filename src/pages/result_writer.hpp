@@ -23,9 +23,23 @@ inline constexpr std::size_t kMaxListedName = 12;
 
 // The fields of the search state that the writer works on. The search
 // state derives from this, so matching and the writer share one record.
+// Where the writer puts the cells of its lines: the TextPage, column by
+// column, unless a writer of its own lines (one entry at a time, printed
+// as it ends) gives a layout that suits it better.
+struct PageCells {
+  std::uint8_t* Chars;
+  std::uint8_t* Attrs;
+  int ColumnStep, LineStep;
+
+  std::uint8_t& Char(int column, int line) const { return Chars[column * ColumnStep + line * LineStep]; }
+  std::uint8_t& Attr(int column, int line) const { return Attrs[column * ColumnStep + line * LineStep]; }
+};
+PageCells TextPageCells();
+
 struct ResultWriterState {
   dictionary::WordRecord CurrentRecord;
   ListedFile DirSearch;
+  PageCells Cells = TextPageCells();
   std::uint8_t ResultLine = 0;    // lines filled so far, 0..100
   std::uint8_t ResultColumn = 0;  // next column on ResultLine, 0..80
   bool EntryStarted = false;      // the current record has had a hit

@@ -71,7 +71,7 @@ void SetRecord(SearchState& state, const dictionary::WordFields& fields) {
   state.CurrentRecord.Word.assign(fields.Word);
   state.CurrentRecord.Class = fields.Class;
   state.CurrentRecord.Pattern = fields.Pattern;
-  state.StemKey = MakeRhymeKey(std::string_view(state.CurrentRecord.Word).substr(0, kMaxStemKey));
+  MakeRhymeKey(std::string_view(state.CurrentRecord.Word).substr(0, kMaxStemKey), state.StemKey);
 }
 
 }  // namespace

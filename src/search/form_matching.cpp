@@ -48,7 +48,7 @@ void MatchRecord(SearchState& state) {
 
 void TryForm(SearchState& state, HitSink& sink, const AllowedForm& form) {
   if (state.SoundKeys) [[unlikely]] MakeFormSoundKey(state);
-  else state.EndingKey = MakeRhymeKey(state.Ending);
+  else MakeRhymeKey(state.Ending, state.EndingKey);
   StartAttempt(state);
   CompareSuffixes(state, sink, form);
   if (state.EntryStarted || !state.Options.ChangeEndings()) return;

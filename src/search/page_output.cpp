@@ -1,5 +1,7 @@
 #include "search/page_output.hpp"
 
+#include <cstring>
+
 #include "pages/text_page.hpp"
 #include "platform/cp852.hpp"
 #include "search/search_state.hpp"
@@ -39,27 +41,38 @@ bool TextOutput::Flush() {
   return !failed_;
 }
 
-void WritePageLines(TextOutput& out, int first, int end) {
+namespace {
+
+// A line of cells as text: an empty cell as a space, trailing spaces cut.
+void PutCells(TextOutput& out, const std::uint8_t* cells, int step) {
   char text[pages::kPageColumns];
-  for (int line = first; line < end; ++line) {
-    std::size_t length = 0;
-    for (int column = 0; column < pages::kPageColumns; ++column) {
-      const std::uint8_t ch = pages::PageChar(column, line);
-      text[column] = ch == 0 ? ' ' : static_cast<char>(ch);
-      if (ch != 0 && ch != ' ') length = static_cast<std::size_t>(column) + 1;
-    }
-    out.Put({text, length});
-    out.EndLine();
+  std::size_t length = 0;
+  for (int column = 0; column < pages::kPageColumns; ++column) {
+    const std::uint8_t cell = cells[column * step];
+    text[column] = cell == 0 ? ' ' : static_cast<char>(cell);
+    if (cell != 0 && cell != ' ') length = static_cast<std::size_t>(column) + 1;
   }
+  out.Put({text, length});
+  out.EndLine();
 }
+
+}  // namespace
+
+void WritePageLines(TextOutput& out, int first, int end) {
+  for (int line = first; line < end; ++line) PutCells(out, &pages::PageChar(0, line), pages::kColumnBlock);
+}
+
+StreamingPageSink::StreamingPageSink(TextOutput& out, SearchState& state) : out_(out), state_(state) {
+  state.Cells = {chars_[0], attrs_[0], 1, pages::kPageColumns};
+}
+
+StreamingPageSink::~StreamingPageSink() { state_.Cells = pages::TextPageCells(); }
 
 void StreamingPageSink::EndEntry(SearchState& state) {
   PageSink::EndEntry(state);
-  const int lines = state.ResultLine;
-  WritePageLines(out_, 0, lines);
+  for (int line = 0; line < state.ResultLine; ++line) PutCells(out_, chars_[line], 1);
   // Only the characters are printed, so only they need clearing.
-  for (int column = 0; column < pages::kPageColumns; ++column)
-    for (int line = 0; line < lines; ++line) pages::PageChar(column, line) = 0;
+  std::memset(chars_, 0, sizeof chars_[0] * state.ResultLine);
   state.ResultLine = 0;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "pages/text_page.hpp"
 #include "search/page_sink.hpp"
 
 namespace search {
@@ -34,16 +35,23 @@ class TextOutput {
 // Page lines first..end-1.
 void WritePageLines(TextOutput& out, int first, int end);
 
-// Every entry, with no limit on the lines: the page holds one entry at a
-// time and is cleared after printing it.
+// Every entry, with no limit on the lines: the sink's own lines hold one
+// entry at a time (row by row, not the TextPage) and are printed and
+// cleared as it ends. The state writes into them while the sink lives.
 class StreamingPageSink : public PageSink {
  public:
-  explicit StreamingPageSink(TextOutput& out) : out_(out) {}
+  StreamingPageSink(TextOutput& out, SearchState& state);
+  ~StreamingPageSink() override;
+  StreamingPageSink(const StreamingPageSink&) = delete;
+  StreamingPageSink& operator=(const StreamingPageSink&) = delete;
   void EndEntry(SearchState& state) override;
   bool Full(const SearchState&) const override { return false; }
 
  private:
   TextOutput& out_;
+  SearchState& state_;
+  std::uint8_t chars_[pages::kPageLines][pages::kPageColumns] = {};
+  std::uint8_t attrs_[pages::kPageLines][pages::kPageColumns] = {};
 };
 
 }  // namespace search

@@ -8,4 +8,9 @@ std::string MakeRhymeKey(std::string_view text) {
   return key;
 }
 
+void MakeRhymeKey(std::string_view text, std::string& key) {
+  key.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) key[i] = RhymeKeyChar(text[i]);
+}
+
 }  // namespace search

@@ -36,5 +36,7 @@ constexpr char RhymeKeyChar(char ch) {
 
 // Same length as text; each character depends only on the one in its place.
 std::string MakeRhymeKey(std::string_view text);
+// The same into key, whose room is kept: for the keys made per form.
+void MakeRhymeKey(std::string_view text, std::string& key);
 
 }  // namespace search
