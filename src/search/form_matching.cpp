@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "search/page_sink.hpp"
-#include "grammar/written_form.hpp"
 #include "search/rhyme_key.hpp"
 #include "search/sound_key.hpp"
 
@@ -16,12 +15,10 @@ void StartAttempt(SearchState& state) {
   state.CandidateKey = {state.StemKey, state.EndingKey};
 }
 
-// A sound key is made of the whole written form, since its letters depend
-// on their neighbours across the join of stem and ending: it takes the
-// place of the ending's key, and the stem's key is left empty.
-void MakeFormSoundKey(SearchState& state) {
-  const std::string_view stem = std::string_view(state.CurrentRecord.Word).substr(0, kMaxStemKey);
-  MakeSoundKey(grammar::WrittenForm(stem, state.Ending), state.EndingKey);
+// The sound key of a form takes the place of the ending's key, and the
+// stem's key is left empty.
+void UseFormSoundKey(SearchState& state) {
+  MakeFormSoundKey(std::string_view(state.CurrentRecord.Word).substr(0, kMaxStemKey), state.Ending, state.EndingKey);
   state.StemKey.clear();
 }
 
@@ -47,7 +44,7 @@ void MatchRecord(SearchState& state) {
 }
 
 void TryForm(SearchState& state, HitSink& sink, const AllowedForm& form) {
-  if (state.SoundKeys) [[unlikely]] MakeFormSoundKey(state);
+  if (state.SoundKeys) [[unlikely]] UseFormSoundKey(state);
   else MakeRhymeKey(state.Ending, state.EndingKey);
   StartAttempt(state);
   CompareSuffixes(state, sink, form);

@@ -1,5 +1,6 @@
 #include "search/sound_key.hpp"
 
+#include "grammar/written_form.hpp"
 #include "search/rhyme_key.hpp"
 
 namespace search {
@@ -64,6 +65,10 @@ std::string MakeSoundKey(std::string_view text) {
   std::string key;
   MakeSoundKey(text, key);
   return key;
+}
+
+void MakeFormSoundKey(std::string_view stem, std::string_view ending, std::string& key) {
+  MakeSoundKey(grammar::WrittenForm(stem, ending), key);
 }
 
 std::string SoundKeyText(std::string_view key) {

@@ -23,6 +23,9 @@ inline constexpr char kSoundCh = 'h';
 // Replaces key with the sound key of text; reuses key's storage.
 void MakeSoundKey(std::string_view text, std::string& key);
 std::string MakeSoundKey(std::string_view text);
+// The sound key of the form written from a stem and an ending: made of the
+// whole form, since its letters depend on their neighbours across the join.
+void MakeFormSoundKey(std::string_view stem, std::string_view ending, std::string& key);
 
 // Key letters as they are shown: kSoundCh as "CH", every other as itself.
 std::string SoundKeyText(std::string_view key);
