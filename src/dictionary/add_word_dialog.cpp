@@ -1,6 +1,5 @@
 #include "dictionary/add_word_dialog.hpp"
 
-#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -49,12 +48,6 @@ void WriteWordWithMark(const std::string& word) {
   GotoXY(22, 7);
   WriteText(word);
   WriteText("_");
-}
-
-// A byte that no key should have put into a stored word.
-bool IsControlCharacter(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 32 || byte == 127;
 }
 
 // Every key comes through the dispatcher: F1 shows the help of the word
@@ -224,10 +217,9 @@ void AddWordDialog() {
   const std::uint8_t pattern =
       HasPattern(state.Class) ? state.ChosenRow + 6 * state.ChosenColumn : 0;
   if (LastKey != kEnter) return;
-  // A control code typed with Ctrl is refused as a whole word, not stored.
-  if (std::any_of(state.Word.begin(), state.Word.end(), IsControlCharacter) ||
-      !AppendWordRecord(state.Word, state.Class, pattern))
-    ShowWriteError();
+  // A control code typed with Ctrl makes the word unstorable: it is
+  // refused whole, not stored.
+  if (!AppendWordRecord(state.Word, state.Class, pattern)) ShowWriteError();
 }
 
 }  // namespace dictionary

@@ -30,6 +30,13 @@ std::string DictionaryFileName(std::string_view word) {
   return std::string(kDictionaryDirectory) + "/" + platform::Cp852ToUtf8(word.substr(0, 1)) + ".txt";
 }
 
+bool IsStorableWord(std::string_view word) {
+  return !DictionaryFileName(word).empty() && std::none_of(word.begin(), word.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == ',' || byte < 32 || byte == 127;
+  });
+}
+
 std::string FormatWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_t pattern) {
   std::string line(word);
   line += ',';
@@ -40,8 +47,8 @@ std::string FormatWordRecord(std::string_view word, std::uint8_t wordClass, std:
 }
 
 bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_t pattern) {
+  if (!IsStorableWord(word)) return false;
   const std::string name = DictionaryFileName(word);
-  if (name.empty()) return false;
   std::string line = FormatWordRecord(word, wordClass, pattern);
   std::optional<std::uint64_t> endMark;
   bool inUtf8 = false, unterminated = false;

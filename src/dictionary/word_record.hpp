@@ -38,12 +38,16 @@ bool ParseWordFields(std::string_view line, WordFields& fields);
 // "SLOVA/" + first character (in UTF-8) + ".txt"; empty when the first
 // character cannot begin a name that the search reads ("/", ".", control codes).
 std::string DictionaryFileName(std::string_view word);
+// True when the word can stand as a record's first field: it has a file
+// (DictionaryFileName), and no comma, which would end the field, nor a
+// control character, which no line of the dictionary holds in a word.
+bool IsStorableWord(std::string_view word);
 // The line of a new record, without its line end.
 std::string FormatWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_t pattern);
 // Appends the record with CR LF to the word's file, in UTF-8 when the file
 // already holds UTF-8 text, else in code page 852; an end mark (byte 26)
-// near the end is cut off first. False when the line was not stored whole;
-// the file then keeps what it held.
+// near the end is cut off first. False for a word that is not storable and
+// when the line was not stored whole; the file then keeps what it held.
 bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_t pattern);
 
 }  // namespace dictionary

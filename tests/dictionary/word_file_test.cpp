@@ -143,6 +143,19 @@ TEST_F(AppendWordRecordTest, UnsafeFirstCharacterWritesNothingAnywhere) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
+// A comma or a control character anywhere in the word would split or
+// break the stored line: such a word is refused and its file stays as it was.
+TEST_F(AppendWordRecordTest, UnstorableWordLeavesItsFileAsItWas) {
+  ASSERT_TRUE(AppendWordRecord("ab", Noun, 0));
+  for (const std::string& word : {"a,b"s, "ab\x0f"s, "a\tb"s, "ab\r"s, "a\x7f"s, "a\x1a"s}) {
+    SCOPED_TRACE(word);
+    EXPECT_FALSE(IsStorableWord(word));
+    EXPECT_FALSE(AppendWordRecord(word, Noun, 0));
+  }
+  EXPECT_EQ(platform::ReadWholeFile("SLOVA/a.txt", 1 << 10), "ab,1,0\r\n");
+  for (const std::string& word : {"ab"s, "a b"s, std::string("ďábel"_cp)}) EXPECT_TRUE(IsStorableWord(word)) << word;
+}
+
 TEST_F(AppendWordRecordTest, FailsWhenTheFileCannotBeOpened) {
   std::filesystem::create_directory("SLOVA/k.txt");
   EXPECT_FALSE(AppendWordRecord("kost", Noun, 0));

@@ -47,13 +47,7 @@ Entry ClassifyEntry(const std::string& utf8Word, bool includeNames) {
       return {{}, LeftOut::NotSingleWord};
   }
   auto word = platform::Utf8ToCp852(utf8Word);
-  // A comma would split the record; a control character has no place in a line.
-  if (!word || DictionaryFileName(*word).empty() ||
-      std::any_of(word->begin(), word->end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte == ',' || byte < 32 || byte == 127;
-      }))
-    return {{}, LeftOut::NotStorable};
+  if (!word || !IsStorableWord(*word)) return {{}, LeftOut::NotStorable};
   return {std::move(*word), std::nullopt};
 }
 

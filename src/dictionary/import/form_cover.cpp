@@ -36,13 +36,6 @@ std::vector<std::string> StemsWriting(std::string_view form, std::string_view en
 
 int ClassOrder(WordClass wordClass) { return wordClass == Adjective ? 0 : wordClass == Noun ? 1 : 2; }
 
-bool Storable(const std::string& word) {
-  return !DictionaryFileName(word).empty() && std::none_of(word.begin(), word.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte == ',' || byte < 32 || byte == 127;
-  });
-}
-
 }  // namespace
 
 FormCover::FormCover(const grammar::GrammarBlock& tables) : tables_(tables) {
@@ -86,7 +79,7 @@ std::vector<WordRecord> FormCover::Cover(const std::vector<std::string>& forms, 
     if (makes.size() < rates.MinForms) continue;
     const Shape& shape = shapes_[key.second];
     WordRecord record{key.first, shape.Class, shape.Pattern};
-    if (!Storable(record.Word)) continue;
+    if (!IsStorableWord(record.Word)) continue;
     std::vector<std::string> made = RecordForms(tables_, record);
     std::sort(made.begin(), made.end());
     made.erase(std::unique(made.begin(), made.end()), made.end());
@@ -122,7 +115,7 @@ std::vector<WordRecord> FormCover::Cover(const std::vector<std::string>& forms, 
     candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(best));
   }
   for (std::size_t i = 0; i < forms.size(); ++i)
-    if (!covered[i] && Storable(forms[i])) records.push_back({forms[i], Uninflected, 0});
+    if (!covered[i] && IsStorableWord(forms[i])) records.push_back({forms[i], Uninflected, 0});
   return records;
 }
 
