@@ -124,6 +124,11 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
     error = "cannot read the Hunspell word list " + options.DicPath;
     return ImportResult::BadInput;
   }
+  CommonWords common;
+  if (!options.CommonWordsPath.empty() && !CommonWords::Load(options.CommonWordsPath, common)) {
+    error = "cannot read the list of common words " + options.CommonWordsPath;
+    return ImportResult::BadInput;
+  }
 
   summary = {};
   summary.Entries = dic->size();
@@ -156,11 +161,6 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
     for (WordRecord& record : covers[i]) records.push_back(std::move(record));
   }
   const std::size_t made = records.size();
-  CommonWords common;
-  if (!options.CommonWordsPath.empty() && !CommonWords::Load(options.CommonWordsPath, common)) {
-    error = "cannot read the list of common words " + options.CommonWordsPath;
-    return ImportResult::BadInput;
-  }
   const std::uint32_t top = options.CommonWordsTop ? options.CommonWordsTop : common.Unlisted() - 1;
   const RecordRank rank = [&](const WordRecord& record) -> std::optional<std::uint32_t> {
     std::uint32_t best = common.Unlisted();

@@ -130,6 +130,7 @@ TEST(ImporterTest, UnreadableInputExitsWithTwoAndLeavesSlovaAsItWas) {
       {"--aff", "missing.aff", "affix file"},
       {"--tables", "missing.cfg", "ending tables"},
       {"--dic", "mini.aff/", "word list"},  // a path that cannot be a file
+      {"--common", "missing.txt", "common words"},
   };
   for (const Case& c : cases) {
     for (bool withOld : {false, true}) {
@@ -143,6 +144,7 @@ TEST(ImporterTest, UnreadableInputExitsWithTwoAndLeavesSlovaAsItWas) {
       EXPECT_EQ(run.exitCode, 2) << c.file;
       EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
       EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find(" / "), std::string::npos) << "every input is checked before the words are expanded";
       EXPECT_EQ(Tree(dir.path()), before) << c.file;
     }
   }
