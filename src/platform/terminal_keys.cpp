@@ -76,6 +76,14 @@ std::optional<KeyCode> AltKeyOf(char32_t c) {
 
 PasteMarks DefineKeySequences() {
   define_key("\x1b[Z", KEY_BTAB);
+  // The cursor keys in both of the terminal's cursor modes: a terminal that
+  // ignores the request for one mode, or whose description names the
+  // other, still moves the highlight instead of sending unknown sequences.
+  for (const auto& [sequence, code] : {std::pair{"\x1b[A", KEY_UP}, {"\x1bOA", KEY_UP}, {"\x1b[B", KEY_DOWN},
+                                       {"\x1bOB", KEY_DOWN}, {"\x1b[C", KEY_RIGHT}, {"\x1bOC", KEY_RIGHT},
+                                       {"\x1b[D", KEY_LEFT}, {"\x1bOD", KEY_LEFT}, {"\x1b[H", KEY_HOME},
+                                       {"\x1bOH", KEY_HOME}, {"\x1b[F", KEY_END}, {"\x1bOF", KEY_END}})
+    define_key(sequence, code);
   // Extended keys take KEY_MAX plus their place among the terminal's
   // extended strings, which number a few dozen; the range is ample.
   constexpr int kExtendedCodes = 1024;

@@ -177,5 +177,28 @@ TEST(TerminalKeys, ShiftTabAndPasteMarksKeepCodesOfTheirOwn) {
   }
 }
 
+// A terminal may send the cursor keys of either cursor mode (CSI A or
+// SS3 A), whichever its description names: both are the same key, not an
+// unknown sequence that types nothing.
+TEST(TerminalKeys, CursorKeysOfEitherCursorModeAreKeys) {
+  for (const char* type : {"linux", "rxvt-unicode-256color", "xterm-256color"}) {
+    SCOPED_TRACE(type);
+    std::FILE* output = std::fopen("/dev/null", "w");
+    std::FILE* input = std::fopen("/dev/null", "r");
+    SCREEN* screen = newterm(type, output, input);
+    ASSERT_NE(screen, nullptr);
+    keypad(stdscr, TRUE);
+    DefineKeySequences();
+    for (const auto& [sequence, code] : {std::pair{"\x1b[A", KEY_UP}, {"\x1bOA", KEY_UP}, {"\x1b[B", KEY_DOWN},
+                                         {"\x1bOB", KEY_DOWN}, {"\x1b[C", KEY_RIGHT}, {"\x1bOD", KEY_LEFT},
+                                         {"\x1b[H", KEY_HOME}, {"\x1bOF", KEY_END}})
+      EXPECT_EQ(key_defined(sequence), code) << &sequence[1];
+    endwin();
+    delscreen(screen);
+    std::fclose(input);
+    std::fclose(output);
+  }
+}
+
 }  // namespace
 }  // namespace platform
