@@ -37,15 +37,14 @@ inline bool HoldsByte(std::string_view text, std::size_t count, unsigned char ch
     for (std::size_t i = 0; i < count; ++i) found |= static_cast<unsigned char>(text[i]) == ch;
     return found;
   }
-  std::uint64_t found = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) found |= BytesEqual(Load8(text.data() + i), ch);
-  if (i < count) {
-    // The last bytes, loaded as a whole word that stays inside the text.
-    const std::size_t from = i + 8 <= text.size() ? i : text.size() - 8;
-    const std::uint64_t word = Load8(text.data() + from) >> (8 * (i - from));
-    // Bits of a false match above a true one do not matter: any will do.
-    found |= BytesEqual(LowBytes(word, count - i), ch) & LowBytes(~std::uint64_t{0}, count - i);
+  // The first 8 bytes and the last 8 before count (they may overlap), and
+  // any in between: whole words that stay inside the text. Bits of a false
+  // match above a true one do not matter: any will do.
+  const std::size_t head = count < 8 ? count : 8;
+  std::uint64_t found = BytesEqual(Load8(text.data()), ch) & LowBytes(~std::uint64_t{0}, head);
+  if (count > 8) {
+    found |= BytesEqual(Load8(text.data() + count - 8), ch);
+    for (std::size_t i = 8; i + 8 < count; i += 8) found |= BytesEqual(Load8(text.data() + i), ch);
   }
   return found != 0;
 }
