@@ -31,15 +31,15 @@ constexpr platform::KeyCode kF3 = 317, kF4 = 318;
 
 enum class Kind { Fifo, LinkToZero, Directory };
 
-struct SpecialFile {
+struct NonRegularFile {
   const char* name;
   Kind kind;
 };
 
-const SpecialFile kSpecialFiles[] = {
+const NonRegularFile kNonRegularFiles[] = {
     {"a FIFO", Kind::Fifo}, {"a link to /dev/zero", Kind::LinkToZero}, {"a directory", Kind::Directory}};
 
-void Make(const SpecialFile& file, const std::string& path) {
+void Make(const NonRegularFile& file, const std::string& path) {
   switch (file.kind) {
     case Kind::Fifo:
       ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
@@ -53,7 +53,7 @@ void Make(const SpecialFile& file, const std::string& path) {
   }
 }
 
-bool StillThere(const SpecialFile& file, const std::string& path) {
+bool StillThere(const NonRegularFile& file, const std::string& path) {
   switch (file.kind) {
     case Kind::Fifo:
       return fs::is_fifo(fs::symlink_status(path));
@@ -135,9 +135,9 @@ const Place kPlaces[] = {
     {"common-words.txt in rymbar-find", "common-words.txt", [] {}, RunFindSorted},
 };
 
-TEST(SpecialFilesTest, EveryOpenReturnsAndLeavesTheFileAlone) {
+TEST(NonRegularFilesTest, EveryOpenReturnsAndLeavesTheFileAlone) {
   for (const Place& place : kPlaces) {
-    for (const SpecialFile& file : kSpecialFiles) {
+    for (const NonRegularFile& file : kNonRegularFiles) {
       SCOPED_TRACE(std::string(file.name) + " as " + place.name);
       TempDirectory dir;
       fs::create_directory("SLOVA");
