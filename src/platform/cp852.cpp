@@ -111,11 +111,21 @@ bool IsNonAsciiUtf8(std::string_view bytes) {
   return nonAscii;
 }
 
-bool ReadsAsUtf8(std::string_view bytes) { return IsNonAsciiUtf8(bytes) && Utf8ToCp852(bytes).has_value(); }
+bool ReadsAsUtf8(std::string_view bytes) {
+  const auto& reverse = ReverseTable();
+  bool nonAscii = false;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[pos]) < 0x80) { ++pos; continue; }
+    const auto c = DecodeUtf8(bytes, pos);
+    if (!c || !reverse.contains(*c)) return false;
+    nonAscii = true;
+  }
+  return nonAscii;
+}
 
 void LineToCp852(std::string& line) {
-  if (!IsNonAsciiUtf8(line)) return;
-  if (auto decoded = Utf8ToCp852(line)) line = std::move(*decoded);
+  if (ReadsAsUtf8(line)) line = *Utf8ToCp852(line);
 }
 
 }  // namespace platform
