@@ -62,12 +62,13 @@ void TypeKeys(platform::FakePlatform& fake, std::string_view input) {
   }
 }
 
-// word "," class "," pattern, as the add-word dialog writes a record.
+// word "," class "," pattern, as the add-word dialog writes a record: a
+// word of 1 to 36 characters without a comma or a control character.
 bool WellFormedRecord(std::string_view line) {
-  const std::size_t second = line.rfind(',');
-  if (second == std::string_view::npos || second == 0) return false;
-  const std::size_t first = line.rfind(',', second - 1);
-  if (first == std::string_view::npos || first == 0 || second != first + 2) return false;
+  const std::size_t first = line.find(',');
+  if (first == std::string_view::npos || first == 0 || line.size() < first + 4 || line[first + 2] != ',')
+    return false;
+  const std::size_t second = first + 2;
   const char wordClass = line[first + 1];
   if (wordClass < '1' || wordClass > '4') return false;
   const std::string_view pattern = line.substr(second + 1);
@@ -81,7 +82,7 @@ bool WellFormedRecord(std::string_view line) {
   platform::LineToCp852(cp852);
   if (cp852.empty() || cp852.size() > 36) return false;
   for (unsigned char c : word)
-    if (c == '\r' || c == '\n' || c == 26) return false;
+    if (c < 32 || c == 127) return false;
   return true;
 }
 
