@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "e2e/vterm_session.hpp"
+#include "support/child_process.hpp"
 
 namespace {
 
@@ -282,24 +283,26 @@ TEST_F(InstalledCopy, ADataDirectoryThatCannotBeMadeEndsTheStart) {
   }
 }
 
-// A data directory the user may not write to (root may write anywhere).
+// A data directory the user may not write to (root may write anywhere,
+// so the test runs as an unprivileged user).
 TEST_F(InstalledCopy, AReadOnlyDataDirectoryEndsTheStart) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  const fs::path data = home_ / ".local/share/rymbar";
-  fs::create_directories(data);
-  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
-  {
-    ScopedEnvironment environment(home_, std::nullopt);
-    e2e::VTermSession s({.program = rymbar_, .directory = work_});
-    EXPECT_EQ(s.WaitForExit(), 1);
-    EXPECT_FALSE(s.AltScreenEverUsed());
-    EXPECT_TRUE(s.Output().starts_with("rymbar: nelze ")) << s.Output();
-    EXPECT_TRUE(s.Output().ends_with(": Permission denied\r\n")) << s.Output();
-    EXPECT_EQ(s.Output().find('\n'), s.Output().size() - 1) << s.Output();
-  }
-  fs::permissions(data, fs::perms::owner_all);
-  EXPECT_TRUE(fs::is_empty(data));
-  EXPECT_TRUE(fs::is_empty(work_));
+  childprocess::RunUnprivileged([this] {
+    const fs::path data = home_ / ".local/share/rymbar";
+    fs::create_directories(data);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+      ScopedEnvironment environment(home_, std::nullopt);
+      e2e::VTermSession s({.program = rymbar_, .directory = work_});
+      EXPECT_EQ(s.WaitForExit(), 1);
+      EXPECT_FALSE(s.AltScreenEverUsed());
+      EXPECT_TRUE(s.Output().starts_with("rymbar: nelze ")) << s.Output();
+      EXPECT_TRUE(s.Output().ends_with(": Permission denied\r\n")) << s.Output();
+      EXPECT_EQ(s.Output().find('\n'), s.Output().size() - 1) << s.Output();
+    }
+    fs::permissions(data, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(data));
+    EXPECT_TRUE(fs::is_empty(work_));
+  }, temp_.path());
 }
 
 }  // namespace

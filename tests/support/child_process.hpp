@@ -138,9 +138,10 @@ inline Outcome RunBounded(const std::function<void()>& body, unsigned seconds = 
 }
 
 // Runs body as the user "nobody" when the tests run as root (in a child
-// that owns the current directory by then), else directly. Skips the test
-// when no such user can reach the directory.
-inline void RunUnprivileged(const std::function<void()>& body) {
+// that owns the test's directory by then, the current one unless named),
+// else directly. Skips the test when no such user can reach the directory.
+inline void RunUnprivileged(const std::function<void()>& body,
+                            const std::filesystem::path& directory = std::filesystem::current_path()) {
   if (::geteuid() != 0) {
     body();
     return;
@@ -154,7 +155,7 @@ inline void RunUnprivileged(const std::function<void()>& body) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     std::error_code ignored;
-    const std::filesystem::path here = std::filesystem::current_path();
+    const std::filesystem::path& here = directory;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(here, ignored))
       (void)!::lchown(entry.path().c_str(), uid, gid);
     (void)!::chown(here.c_str(), uid, gid);
