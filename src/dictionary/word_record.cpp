@@ -60,23 +60,14 @@ std::uint32_t FieldToNumber(std::string_view text) {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The shape of nearly every line, "word,D,D" or "word,D,DD" with no other
 // comma, read from its end: the search reads every line on every Enter.
 bool ParseCommonShape(std::string_view line, WordFields& fields) {
-  const std::size_t n = line.size();
-  std::size_t patternDigits;
-  if (n >= 4 && line[n - 2] == ',' && IsDigit(line[n - 1])) patternDigits = 1;
-  else if (n >= 5 && line[n - 3] == ',' && IsDigit(line[n - 2]) && IsDigit(line[n - 1])) patternDigits = 2;
-  else return false;
-  const std::size_t classComma = n - patternDigits - 3;
-  if (line[classComma] != ',' || !IsDigit(line[classComma + 1])) return false;
-  if (platform::HoldsByte(line, classComma, ',')) return false;
-  fields.Word = line.substr(0, classComma);
-  fields.Class = static_cast<std::uint8_t>(line[classComma + 1] - '0');
-  fields.Pattern = static_cast<std::uint8_t>(
-      patternDigits == 1 ? line[n - 1] - '0' : (line[n - 2] - '0') * 10 + (line[n - 1] - '0'));
+  UsualTail tail;
+  if (!ReadUsualTail(line, tail) || platform::HoldsByte(line, tail.WordLength, ',')) return false;
+  fields.Word = line.substr(0, tail.WordLength);
+  fields.Class = tail.ClassDigit;
+  fields.Pattern = tail.Pattern;
   return true;
 }
 

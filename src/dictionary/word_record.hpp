@@ -35,6 +35,30 @@ struct WordFields {
 };
 bool ParseWordFields(std::string_view line, WordFields& fields);
 
+// The end of nearly every line, "," digit "," and one or two digits, read
+// backwards: the word is the WordLength bytes before it, unless the word
+// holds a comma itself (the caller's to rule out). ClassDigit and Pattern
+// are as written, before ParseWordFields clamps them.
+struct UsualTail {
+  std::size_t WordLength = 0;
+  std::uint8_t ClassDigit = 0;
+  std::uint8_t Pattern = 0;
+};
+inline bool ReadUsualTail(std::string_view line, UsualTail& tail) {
+  auto digit = [&](std::size_t i) { return static_cast<unsigned>(line[i] - '0'); };
+  const std::size_t n = line.size();
+  std::size_t patternDigits;
+  if (n >= 4 && line[n - 2] == ',' && digit(n - 1) <= 9) patternDigits = 1;
+  else if (n >= 5 && line[n - 3] == ',' && digit(n - 2) <= 9 && digit(n - 1) <= 9) patternDigits = 2;
+  else return false;
+  const std::size_t classComma = n - patternDigits - 3;
+  if (line[classComma] != ',' || digit(classComma + 1) > 9) return false;
+  tail.WordLength = classComma;
+  tail.ClassDigit = static_cast<std::uint8_t>(digit(classComma + 1));
+  tail.Pattern = static_cast<std::uint8_t>(patternDigits == 1 ? digit(n - 1) : digit(n - 2) * 10 + digit(n - 1));
+  return true;
+}
+
 // "SLOVA/" + first character (in UTF-8) + ".txt"; empty when the first
 // character cannot begin a name that the search reads ("/", ".", control codes).
 std::string DictionaryFileName(std::string_view word);

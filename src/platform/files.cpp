@@ -281,6 +281,11 @@ bool TextFileReader::ReadLine(std::string_view& line) {
   return true;
 }
 
+int OpenForReading(const std::string& path) {
+  struct stat st;
+  return OpenRegularFile(path, O_RDONLY, st);
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -50,6 +50,11 @@ class TextFileReader {
   bool lastLineAscii_ = true;
 };
 
+// A descriptor of a regular file opened for reading, as every reader of
+// files here opens one (a FIFO, a device or a directory is refused); -1
+// when it cannot be.
+int OpenForReading(const std::string& path);
+
 bool IsDirectory(const std::string& path);
 // A directory that could be made the current one (it may be searched),
 // tested without changing the current directory.

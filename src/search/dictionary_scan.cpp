@@ -8,6 +8,7 @@
 #include "pages/text_page.hpp"
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
+#include "platform/line_blocks.hpp"
 #include "search/form_matching.hpp"
 #include "search/page_sink.hpp"
 #include "search/rhyme_key.hpp"
@@ -28,41 +29,56 @@ std::string ShownName(const std::string& hostName) {
   return name;
 }
 
+// One line of a file, cut to its 255 bytes: its record, if it holds one,
+// to onRecord(fields), unless skip(fields) refuses it before the line is
+// decoded.
+template <class Skip, class OnRecord>
+void ReadRecordLine(SearchState& state, std::string_view line, Skip& skip, OnRecord& onRecord) {
+  // Decoding keeps every ASCII byte, the commas and digits among them,
+  // so the fields are found the same before and after it.
+  dictionary::WordFields fields;
+  if (!dictionary::ParseWordFields(line, fields)) return;
+  // An ASCII line reads the same in either encoding, and so does a word's
+  // last letter that is ASCII or a byte no UTF-8 character ends with (the
+  // line is then code page 852), within the stem key.
+  if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    const auto last = fields.Word.empty() ? 0 : static_cast<unsigned char>(fields.Word.back());
+    if (fields.Word.size() <= kMaxStemKey && (last < 0x80 || last >= 0xC0) && skip(fields)) return;
+    // Only a line that reads as UTF-8 changes when decoded.
+    if (platform::ReadsAsUtf8(line)) {
+      state.DictLine.assign(line);
+      platform::LineToCp852(state.DictLine);
+      dictionary::ParseWordFields(state.DictLine, fields);
+    }
+  }
+  onRecord(fields);
+}
+
 // Calls onRecord(fields) for every record of the dictionary, with
 // DirSearch naming its file and the fields viewing the line just read,
-// until stop() is true; a record that skip(fields) refuses before its line
-// is decoded is left out. One line in memory at a time.
-template <class Stop, class Skip, class OnRecord>
-void WalkDictionary(SearchState& state, Stop&& stop, Skip&& skip, OnRecord&& onRecord) {
+// until stop() is true. A line that holds exactly two commas may be
+// refused whole by refuse(line) first; one that skip(fields) refuses
+// before it is decoded is left out too. One block of lines in memory.
+template <class Stop, class Refuse, class Skip, class OnRecord>
+void WalkDictionary(SearchState& state, Stop&& stop, Refuse&& refuse, Skip&& skip, OnRecord&& onRecord) {
   const std::string directory = dictionary::kDictionaryDirectory;
+  platform::LineBlockReader file;
   for (const std::string& hostName : platform::ListOrdinaryFiles(directory)) {
     if (stop()) return;
     state.FileName = ShownName(hostName);
     // Host names may be far longer than the page's header has room for.
     state.DirSearch.Name = state.FileName.substr(0, pages::kMaxListedName);
-    platform::TextFileReader file;
     if (!file.Open(directory + "/" + hostName)) continue;
-    // Once the sink is full the rest of a file could add nothing.
-    std::string_view line;
-    while (!stop() && file.ReadLine(line)) {
-      // Decoding keeps every ASCII byte, the commas and digits among them,
-      // so the fields are found the same before and after it.
-      dictionary::WordFields fields;
-      if (!dictionary::ParseWordFields(line, fields)) continue;
-      // An ASCII line reads the same in either encoding, and so does a
-      // word's last letter that is ASCII or a byte no UTF-8 character
-      // ends with (the line is then code page 852), within the stem key.
-      if (!file.LastLineAscii()) {
-        const auto last = fields.Word.empty() ? 0 : static_cast<unsigned char>(fields.Word.back());
-        if (fields.Word.size() <= kMaxStemKey && (last < 0x80 || last >= 0xC0) && skip(fields)) continue;
-        // Only a line that reads as UTF-8 changes when decoded.
-        if (platform::ReadsAsUtf8(line)) {
-          state.DictLine.assign(line);
-          platform::LineToCp852(state.DictLine);
-          dictionary::ParseWordFields(state.DictLine, fields);
-        }
-      }
-      onRecord(fields);
+    // Only a record matched can fill the sink; once it is full the rest of
+    // a file could add nothing.
+    bool going = true;
+    for (std::string_view block; going && file.NextBlock(block);) {
+      going = platform::ForEachLine(block, ',', [&](const char* begin, const char* end, unsigned commas) {
+        const std::string_view line(begin, std::min<std::size_t>(end - begin, platform::kMaxLineLength));
+        if (commas == 2 && refuse(line)) return true;
+        ReadRecordLine(state, line, skip, onRecord);
+        return !stop();
+      });
     }
   }
 }
@@ -102,7 +118,7 @@ ScanCounts ScanDictionary(SearchState& state, HitSink& sink, ScanPath path) {
   state.TypedKey = state.SoundKeys ? MakeSoundKey(state.TypedWord) : MakeRhymeKey(state.TypedWord);
   RecordMatcher matcher(state, sink, path);
   WalkDictionary(
-      state, [&] { return sink.Full(state); },
+      state, [&] { return sink.Full(state); }, [&](std::string_view line) { return matcher.RefusesLine(line); },
       [&](const dictionary::WordFields& fields) { return matcher.SkipsByLastLetter(fields); },
       [&](const dictionary::WordFields& fields) { matcher.Match(fields); });
   return matcher.Counts();
@@ -121,7 +137,8 @@ void ScanDictionary(SearchState& state) {
 void ScanFormKeys(SearchState& state, const std::function<void(std::string_view key)>& visit) {
   std::string key;
   WalkDictionary(
-      state, [] { return false; }, [](const dictionary::WordFields&) { return false; },
+      state, [] { return false; }, [](std::string_view) { return false; },
+      [](const dictionary::WordFields&) { return false; },
       [&](const dictionary::WordFields& fields) {
         SetRecord(state, fields);
         ForEachAllowedForm(state.Options, fields.Class, fields.Pattern, [&](const AllowedForm& form) {

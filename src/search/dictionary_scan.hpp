@@ -11,6 +11,7 @@
 
 #include "search/hit_sink.hpp"
 #include "search/search_state.hpp"
+#include "search/stem_tail_filter.hpp"
 
 namespace search {
 
@@ -18,8 +19,6 @@ namespace search {
 // Exact: every record is matched; for a search on a key other than the
 // rhyme key, and to hold the fast path to account.
 enum class ScanPath { Fast, Exact };
-
-class StemTailFilter;
 
 struct ScanCounts {
   std::size_t Records = 0;  // records read
@@ -39,6 +38,18 @@ class RecordMatcher {
   // alone shows that none of its forms can rhyme; the scan then need not
   // decode its line.
   bool SkipsByLastLetter(const dictionary::WordFields& record);
+  // The same for a line that holds exactly two commas, before it is parsed
+  // or decoded: true (and the record counted) when its usual tail and its
+  // word's last byte show that none of its forms can rhyme.
+  bool RefusesLine(std::string_view line) {
+    dictionary::UsualTail tail;
+    if (!filter_ || !dictionary::ReadUsualTail(line, tail) || tail.WordLength == 0 ||
+        tail.WordLength > kMaxStemKey ||
+        filter_->MayEndInLine(tail.ClassDigit, tail.Pattern, line.substr(0, tail.WordLength)))
+      return false;
+    ++counts_.Records;
+    return true;
+  }
   const ScanCounts& Counts() const { return counts_; }
 
  private:

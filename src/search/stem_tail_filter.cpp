@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/cp852.hpp"
 #include "search/form_matching.hpp"
 #include "search/rhyme_key.hpp"
 
@@ -112,6 +113,30 @@ StemTailFilter::StemTailFilter(const SearchState& state) {
             bySecondLast_[group][byte] = true;
         }
       }
+    }
+  }
+  MakeLineTables();
+}
+
+void StemTailFilter::MakeLineTables() {
+  for (std::uint8_t classDigit = 0; classDigit <= 9; ++classDigit)
+    for (std::uint8_t pattern = 0; pattern <= 99; ++pattern) {
+      // The clamps are ParseWordFields' own.
+      const char line[] = {'x', ',', static_cast<char>('0' + classDigit), ',', static_cast<char>('0' + pattern / 10),
+                           static_cast<char>('0' + pattern % 10)};
+      dictionary::WordFields fields;
+      dictionary::ParseWordFields(std::string_view(line, sizeof line), fields);
+      lineGroup_[classDigit * 100u + pattern] = static_cast<std::uint8_t>(Group(fields.Class, fields.Pattern) + 1);
+    }
+  for (int group = 0; group < kGroups; ++group) {
+    LineRow& row = lineRows_[group];
+    row.Last = byLast_[group];
+    for (int byte = 0; byte < 256; ++byte) {
+      // The last byte of the letter's UTF-8 (the byte itself for ASCII).
+      const auto utf8 = static_cast<unsigned char>(
+          platform::Cp852ToUtf8(std::string(1, static_cast<char>(byte))).back());
+      if (bySecondLast_[group][byte]) row.SecondLast[byte] = row.SecondLast[utf8] = true;
+      if (byte >= 0x80 && byLast_[group][byte] != 0) row.Utf8Last[utf8] = true;
     }
   }
 }
