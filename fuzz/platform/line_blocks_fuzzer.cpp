@@ -1,6 +1,6 @@
 // A text file of any bytes read in blocks through a small buffer: the
 // lines that the scan walks are the line reader's, blank ones aside, each
-// cut at 255 bytes, with its commas counted right.
+// cut at 255 bytes, with its first comma found.
 
 #include <algorithm>
 #include <cstdint>
@@ -35,11 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string_view block; blocks.NextBlock(block);) {
     Check(block.size() <= capacity + 1, "a block fits the buffer");
     Check(!block.empty() && (block.back() == '\n' || block.back() == '\r'), "a block ends with a line end");
-    platform::ForEachLine(block, ',', [&](const char* begin, const char* end, unsigned commas) {
+    platform::ForEachLine(block, ',', [&](const char* begin, const char* end, const char* comma) {
       const std::string_view whole(begin, static_cast<std::size_t>(end - begin));
       Check(whole.find_first_of("\r\n") == std::string_view::npos, "a line holds no line end");
-      const auto count = std::min<std::ptrdiff_t>(std::count(whole.begin(), whole.end(), ','), 3);
-      Check(commas == static_cast<unsigned>(count), "the commas are counted");
+      Check(comma == std::find(begin, end, ','), "the first comma is found");
       if (!whole.empty()) read.emplace_back(whole.substr(0, platform::kMaxLineLength));
       return true;
     });

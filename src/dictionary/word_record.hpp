@@ -5,6 +5,7 @@
 // AppendWordRecord in the file named after the word's first character.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,32 @@ struct UsualTail {
 inline bool ReadUsualTail(std::string_view line, UsualTail& tail) {
   auto digit = [&](std::size_t i) { return static_cast<unsigned>(line[i] - '0'); };
   const std::size_t n = line.size();
+  if (n >= 8) {
+    // The last 8 bytes at once, byte k of the word being line[n - 8 + k]:
+    // commas where they must be, and digits (0x30..0x39: a high nibble of 3
+    // that adding 6 to the low one leaves at 3).
+    std::uint64_t w;
+    std::memcpy(&w, line.data() + n - 8, 8);
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThree = 0x3030303030303030ull, kSix = 0x0606060606060606ull;
+    auto shaped = [&](std::uint64_t commas, std::uint64_t digits) {
+      return (w & (commas | (digits & kHigh))) == ((commas & 0x2C2C2C2C2C2C2C2Cull) | (digits & kThree)) &&
+             ((w + (digits & kSix)) & digits & kHigh) == (digits & kThree);
+    };
+    auto byte = [&](int k) { return static_cast<unsigned>((w >> (8 * k)) & 0xFF) - '0'; };
+    if (shaped(0x00FF00FF00000000ull, 0xFF00FF0000000000ull)) {  // ",D,D"
+      tail.WordLength = n - 4;
+      tail.ClassDigit = static_cast<std::uint8_t>(byte(5));
+      tail.Pattern = static_cast<std::uint8_t>(byte(7));
+      return true;
+    }
+    if (shaped(0x0000FF00FF000000ull, 0xFFFF00FF00000000ull)) {  // ",D,DD"
+      tail.WordLength = n - 5;
+      tail.ClassDigit = static_cast<std::uint8_t>(byte(4));
+      tail.Pattern = static_cast<std::uint8_t>(byte(6) * 10 + byte(7));
+      return true;
+    }
+    return false;
+  }
   std::size_t patternDigits;
   if (n >= 4 && line[n - 2] == ',' && digit(n - 1) <= 9) patternDigits = 1;
   else if (n >= 5 && line[n - 3] == ',' && digit(n - 2) <= 9 && digit(n - 1) <= 9) patternDigits = 2;

@@ -81,57 +81,51 @@ inline Masks Masks64(const char* p, char counted) {
   return masks;
 }
 
-// How many bits are set, up to 3.
-constexpr unsigned BitsUpTo3(std::uint64_t bits) {
-  const std::uint64_t second = bits & (bits - 1);
-  const std::uint64_t third = second & (second - 1);
-  return unsigned{bits != 0} + unsigned{second != 0} + unsigned{third != 0};
-}
-
 }  // namespace line_blocks_detail
 
-// Calls visit(begin, end, counted) for every line of a block as
+// Calls visit(begin, end, first) for every line of a block as
 // LineBlockReader hands it out, blank lines included: the line's bytes
-// are [begin, end), counted how many of them equal `counted` (a byte
-// other than 0, CR and LF), up to 3. Stops early, and returns false, when visit returns false.
+// are [begin, end), first points at the first of them that equals
+// `counted` (a byte other than 0, CR and LF), or is end when none does.
+// Stops early, and returns false, when visit returns false.
 template <class Visit>
 bool ForEachLine(std::string_view block, char counted, Visit&& visit) {
-  using line_blocks_detail::BitsUpTo3;
   const char* const data = block.data();
   const std::size_t size = block.size();
   const char* lineStart = data;
-  unsigned carried = 0;         // counted bytes of the current line in earlier chunks
-  std::uint64_t crBefore = 0;  // the chunk before ended with CR
+  const char* first = nullptr;  // of the current line, when a chunk before held it
+  std::uint64_t crBefore = 0;   // the chunk before ended with CR
   for (std::size_t base = 0; base < size; base += 64) {
+    const char* const chunk = data + base;
     line_blocks_detail::Masks masks;
     if (size - base >= 64) {
-      masks = line_blocks_detail::Masks64(data + base, counted);
+      masks = line_blocks_detail::Masks64(chunk, counted);
     } else {
       // The last bytes: zeros after them end no line and count nothing.
       char tail[64] = {};
-      std::memcpy(tail, data + base, size - base);
+      std::memcpy(tail, chunk, size - base);
       masks = line_blocks_detail::Masks64(tail, counted);
     }
     // An LF right after a CR ends nothing: the pair is one line end.
     std::uint64_t ends = masks.Cr | (masks.Lf & ~((masks.Cr << 1) | crBefore));
     crBefore = masks.Cr >> 63;
+    // The counted bytes from the current line's start on.
     std::uint64_t hits = masks.Counted;
     while (ends != 0) {
       const int bit = std::countr_zero(ends);
-      const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
-      const unsigned count = carried + BitsUpTo3(hits & below);
-      hits &= ~below;
-      carried = 0;
-      const char* end = data + base + bit;
+      const char* const end = chunk + bit;
+      const char* const here = chunk + std::countr_zero(hits);  // chunk + 64 when none
+      const char* const firstOfLine = first ? first : here < end ? here : end;
       const char* begin = lineStart;
       // The LF of a CR LF pair that ended the line before.
-      begin += begin < end && *begin == '\n';
+      begin += (*begin == '\n') & (begin != end);
       lineStart = end + 1;
+      first = nullptr;
+      hits &= ~((std::uint64_t{2} << bit) - 1);
       ends &= ends - 1;
-      if (!visit(begin, end, count < 3 ? count : 3)) return false;
+      if (!visit(begin, end, firstOfLine)) return false;
     }
-    carried += BitsUpTo3(hits);
-    if (carried > 3) carried = 3;
+    if (!first && hits != 0) first = chunk + std::countr_zero(hits);
   }
   return true;
 }

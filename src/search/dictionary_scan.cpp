@@ -56,8 +56,8 @@ void ReadRecordLine(SearchState& state, std::string_view line, Skip& skip, OnRec
 
 // Calls onRecord(fields) for every record of the dictionary, with
 // DirSearch naming its file and the fields viewing the line just read,
-// until stop() is true. A line that holds exactly two commas may be
-// refused whole by refuse(line) first; one that skip(fields) refuses
+// until stop() is true. A line may be refused whole by refuse(line,
+// firstComma) first (the index of its first comma, or its length); one that skip(fields) refuses
 // before it is decoded is left out too. One block of lines in memory.
 template <class Stop, class Refuse, class Skip, class OnRecord>
 void WalkDictionary(SearchState& state, Stop&& stop, Refuse&& refuse, Skip&& skip, OnRecord&& onRecord) {
@@ -73,9 +73,9 @@ void WalkDictionary(SearchState& state, Stop&& stop, Refuse&& refuse, Skip&& ski
     // a file could add nothing.
     bool going = true;
     for (std::string_view block; going && file.NextBlock(block);) {
-      going = platform::ForEachLine(block, ',', [&](const char* begin, const char* end, unsigned commas) {
+      going = platform::ForEachLine(block, ',', [&](const char* begin, const char* end, const char* comma) {
         const std::string_view line(begin, std::min<std::size_t>(end - begin, platform::kMaxLineLength));
-        if (commas == 2 && refuse(line)) return true;
+        if (refuse(line, static_cast<std::size_t>(comma - begin))) return true;
         ReadRecordLine(state, line, skip, onRecord);
         return !stop();
       });
@@ -118,7 +118,7 @@ ScanCounts ScanDictionary(SearchState& state, HitSink& sink, ScanPath path) {
   state.TypedKey = state.SoundKeys ? MakeSoundKey(state.TypedWord) : MakeRhymeKey(state.TypedWord);
   RecordMatcher matcher(state, sink, path);
   WalkDictionary(
-      state, [&] { return sink.Full(state); }, [&](std::string_view line) { return matcher.RefusesLine(line); },
+      state, [&] { return sink.Full(state); }, [&](std::string_view line, std::size_t firstComma) { return matcher.RefusesLine(line, firstComma); },
       [&](const dictionary::WordFields& fields) { return matcher.SkipsByLastLetter(fields); },
       [&](const dictionary::WordFields& fields) { matcher.Match(fields); });
   return matcher.Counts();
@@ -137,7 +137,7 @@ void ScanDictionary(SearchState& state) {
 void ScanFormKeys(SearchState& state, const std::function<void(std::string_view key)>& visit) {
   std::string key;
   WalkDictionary(
-      state, [] { return false; }, [](std::string_view) { return false; },
+      state, [] { return false; }, [](std::string_view, std::size_t) { return false; },
       [](const dictionary::WordFields&) { return false; },
       [&](const dictionary::WordFields& fields) {
         SetRecord(state, fields);

@@ -38,13 +38,13 @@ class RecordMatcher {
   // alone shows that none of its forms can rhyme; the scan then need not
   // decode its line.
   bool SkipsByLastLetter(const dictionary::WordFields& record);
-  // The same for a line that holds exactly two commas, before it is parsed
-  // or decoded: true (and the record counted) when its usual tail and its
-  // word's last byte show that none of its forms can rhyme.
-  bool RefusesLine(std::string_view line) {
+  // The same for a line before it is parsed or decoded, given where its
+  // first comma stands: true (and the record counted) when its usual tail
+  // and its word's last bytes show that none of its forms can rhyme.
+  bool RefusesLine(std::string_view line, std::size_t firstComma) {
     dictionary::UsualTail tail;
-    if (!filter_ || !dictionary::ReadUsualTail(line, tail) || tail.WordLength == 0 ||
-        tail.WordLength > kMaxStemKey ||
+    if (!filter_ || !dictionary::ReadUsualTail(line, tail) || tail.WordLength != firstComma ||
+        tail.WordLength < 2 || tail.WordLength > kMaxStemKey ||
         filter_->MayEndInLine(tail.ClassDigit, tail.Pattern, line.substr(0, tail.WordLength)))
       return false;
     ++counts_.Records;

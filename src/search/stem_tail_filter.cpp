@@ -129,14 +129,18 @@ void StemTailFilter::MakeLineTables() {
       lineGroup_[classDigit * 100u + pattern] = static_cast<std::uint8_t>(Group(fields.Class, fields.Pattern) + 1);
     }
   for (int group = 0; group < kGroups; ++group) {
-    LineRow& row = lineRows_[group];
-    row.Last = byLast_[group];
+    LineRow& row = lineRows_[group + 1];
     for (int byte = 0; byte < 256; ++byte) {
       // The last byte of the letter's UTF-8 (the byte itself for ASCII).
       const auto utf8 = static_cast<unsigned char>(
           platform::Cp852ToUtf8(std::string(1, static_cast<char>(byte))).back());
-      if (bySecondLast_[group][byte]) row.SecondLast[byte] = row.SecondLast[utf8] = true;
-      if (byte >= 0x80 && byLast_[group][byte] != 0) row.Utf8Last[utf8] = true;
+      row.Last[byte] |= byLast_[group][byte];
+      if (byte >= 0x80 && byLast_[group][byte] != 0) row.Last[utf8] |= kUtf8Continues;
+      if (bySecondLast_[group][byte]) {
+        row.SecondLast[byte] |= kLastEndsStem;
+        row.SecondLast[utf8] |= kLastEndsStem;
+      }
+      if (byte >= 0x80) row.SecondLast[byte] |= kUtf8Continues;
     }
   }
 }

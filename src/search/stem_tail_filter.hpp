@@ -37,25 +37,15 @@ class StemTailFilter {
     return group >= 0 && byLast_[group][static_cast<unsigned char>(last)] != 0;
   }
   // The same before the line is parsed or decoded, for a line of the usual
-  // tail (dictionary::ReadUsualTail) whose word of 1..kMaxStemKey bytes
+  // tail (dictionary::ReadUsualTail) whose word of 2..kMaxStemKey bytes
   // holds no comma: false only when no form can rhyme, whether the line
   // turns out to be UTF-8 or code page 852. Looks at the word's last two
   // bytes as read: the second attempt's bare stems need both.
   bool MayEndInLine(std::uint8_t classDigit, std::uint8_t pattern, std::string_view word) const {
-    const std::uint8_t group = lineGroup_[classDigit * 100u + pattern];
-    if (group == 0) return false;
-    const LineRow& row = lineRows_[group - 1];
-    // Without branches: which way a line goes here is hard to guess.
-    const std::size_t s = word.size();
-    const unsigned two = s >= 2;
-    const auto last = static_cast<unsigned char>(word[s - 1]);
-    const auto secondLast = static_cast<unsigned char>(word[s - 1 - two]);
-    const unsigned agrees = row.Last[last];
-    const unsigned bareStem = (agrees & kLastEndsStem) != 0 && row.SecondLast[secondLast];
-    // A last byte that continues a UTF-8 letter: a letter that may, when
-    // the byte before belongs to it (it is no ASCII).
-    const unsigned utf8 = row.Utf8Last[last] & (secondLast >= 0x80);
-    return ((agrees & kLastAgrees) | (two & (bareStem | utf8))) != 0;
+    const LineRow& row = lineRows_[lineGroup_[classDigit * 100u + pattern]];
+    const unsigned last = row.Last[static_cast<unsigned char>(word[word.size() - 1])];
+    const unsigned before = row.SecondLast[static_cast<unsigned char>(word[word.size() - 2])];
+    return ((last & kLastAgrees) | (last & before & (kLastEndsStem | kUtf8Continues))) != 0;
   }
 
  private:
@@ -88,18 +78,19 @@ class StemTailFilter {
   std::array<std::array<bool, 256>, kGroups> bySecondLast_{};
   std::array<bool, kGroups> emptyWordMay_{};
   // By class digit and pattern as written: the group after the clamps, plus
-  // one (0: no forms). Per group, by the bytes of a word as read: Last as
-  // byLast_ (an ASCII byte or a code page 852 letter); SecondLast whether
-  // the byte, or a letter whose UTF-8 ends in it, may come before the last
-  // one of a bare stem; Utf8Last whether a letter whose UTF-8 ends in the
-  // byte may end the word.
+  // one (row 0: no forms). Per row, by the word's last byte as read: the
+  // bits of byLast_, and kUtf8Continues when a letter whose UTF-8 ends in
+  // the byte may end the word; by the byte before it: kLastEndsStem when
+  // it, or a letter whose UTF-8 ends in it, may come before the last letter
+  // of a bare stem, and kUtf8Continues when it is no ASCII (so the last
+  // byte may continue a letter).
+  static constexpr std::uint8_t kUtf8Continues = 4;
   struct LineRow {
     std::array<std::uint8_t, 256> Last{};
-    std::array<bool, 256> SecondLast{};
-    std::array<bool, 256> Utf8Last{};
+    std::array<std::uint8_t, 256> SecondLast{};
   };
   std::array<std::uint8_t, 1000> lineGroup_{};
-  std::array<LineRow, kGroups> lineRows_{};
+  std::array<LineRow, kGroups + 1> lineRows_{};
 };
 
 }  // namespace search

@@ -1,6 +1,6 @@
 // The scan's blocks of lines against the line reader: the same lines,
-// blank ones aside, each cut at 255 bytes, and each line's commas counted
-// right, for every line end, end mark and line length at buffer edges.
+// blank ones aside, each cut at 255 bytes, and each line's first comma
+// found, for every line end, end mark and line length at buffer edges.
 
 #include "platform/line_blocks.hpp"
 
@@ -15,10 +15,6 @@
 #include "support/temp_directory.hpp"
 
 namespace {
-
-unsigned Commas(std::string_view text) {
-  return static_cast<unsigned>(std::min<std::ptrdiff_t>(std::count(text.begin(), text.end(), ','), 3));
-}
 
 std::vector<std::string> ByLineReader(const std::string& path) {
   platform::TextFileReader reader;
@@ -35,11 +31,11 @@ std::vector<std::string> ByBlocks(const std::string& path, std::size_t capacity)
   std::vector<std::string> lines;
   for (std::string_view block; reader.NextBlock(block);) {
     EXPECT_TRUE(block.ends_with('\n') || block.ends_with('\r'));
-    platform::ForEachLine(block, ',', [&](const char* begin, const char* end, unsigned commas) {
+    platform::ForEachLine(block, ',', [&](const char* begin, const char* end, const char* comma) {
       const std::string_view line(begin, std::min<std::size_t>(end - begin, platform::kMaxLineLength));
       EXPECT_EQ(line.find_first_of("\r\n"), std::string_view::npos);
-      // The count is of the whole line, the part cut off included.
-      EXPECT_EQ(commas, Commas({begin, static_cast<std::size_t>(end - begin)}));
+      // In the whole line, the part cut off included.
+      EXPECT_EQ(comma, std::find(begin, end, ','));
       if (!line.empty()) lines.emplace_back(line);
       return true;
     });
@@ -103,7 +99,7 @@ TEST(LineBlocksTest, LinesAcrossBufferAndChunkEdges) {
 
 TEST(LineBlocksTest, AVisitThatStopsEndsTheWalk) {
   std::vector<std::string> seen;
-  const bool finished = platform::ForEachLine("a\nb\r\nc\n", ',', [&](const char* begin, const char* end, unsigned) {
+  const bool finished = platform::ForEachLine("a\nb\r\nc\n", ',', [&](const char* begin, const char* end, const char*) {
     seen.emplace_back(begin, end);
     return seen.size() < 2;
   });
