@@ -114,7 +114,9 @@ bool ForEachLine(std::string_view block, char counted, Visit&& visit) {
     while (ends != 0) {
       const int bit = std::countr_zero(ends);
       const char* const end = chunk + bit;
-      const char* const here = chunk + std::countr_zero(hits);  // chunk + 64 when none
+      // With bit 63 set no search is for nothing, and an end there comes
+      // no later than it.
+      const char* const here = chunk + std::countr_zero(hits | std::uint64_t{1} << 63);
       const char* const firstOfLine = first ? first : here < end ? here : end;
       const char* begin = lineStart;
       // The LF of a CR LF pair that ended the line before.

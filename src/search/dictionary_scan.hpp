@@ -43,8 +43,9 @@ class RecordMatcher {
   // and its word's last bytes show that none of its forms can rhyme.
   bool RefusesLine(std::string_view line, std::size_t firstComma) {
     dictionary::UsualTail tail;
+    // A word of 2..kMaxStemKey bytes, which ends at the line's first comma.
     if (!filter_ || !dictionary::ReadUsualTail(line, tail) || tail.WordLength != firstComma ||
-        tail.WordLength < 2 || tail.WordLength > kMaxStemKey ||
+        firstComma - 2 > kMaxStemKey - 2 ||
         filter_->MayEndInLine(tail.ClassDigit, tail.Pattern, line.substr(0, tail.WordLength)))
       return false;
     ++counts_.Records;
