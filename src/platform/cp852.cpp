@@ -1,5 +1,7 @@
 #include "platform/cp852.hpp"
 
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace platform {
@@ -86,11 +88,32 @@ std::string Cp852ToUtf8(std::string_view cp852) {
 }
 
 void AppendScreenUtf8(std::string& out, std::string_view cp852) {
+  // Every byte's UTF-8 (at most 3 bytes: the glyphs are all below U+10000)
+  // and its length, made once: result pages print millions of letters.
+  struct Encoded {
+    char Bytes[3];
+    std::uint8_t Length;
+  };
+  static const auto table = [] {
+    std::array<Encoded, 256> encoded{};
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string utf8;
+      if (byte >= 32 && byte < 127) utf8 += static_cast<char>(byte);
+      else AppendUtf8(utf8, Cp852Glyph(static_cast<unsigned char>(byte)));
+      std::copy(utf8.begin(), utf8.end(), encoded[byte].Bytes);
+      encoded[byte].Length = static_cast<std::uint8_t>(utf8.size());
+    }
+    return encoded;
+  }();
+  const std::size_t start = out.size();
+  out.resize(start + 3 * cp852.size());
+  char* to = out.data() + start;
   for (char ch : cp852) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte >= 32 && byte < 127) out += ch;
-    else AppendUtf8(out, Cp852Glyph(byte));
+    const Encoded& encoded = table[static_cast<unsigned char>(ch)];
+    std::memcpy(to, encoded.Bytes, 3);
+    to += encoded.Length;
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::string Cp852ToScreenUtf8(std::string_view cp852) {

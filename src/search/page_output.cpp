@@ -16,16 +16,8 @@ constexpr std::size_t kFlushSize = 1 << 16;
 
 void TextOutput::Put(std::string_view cp852) {
   // Words and file names may hold control bytes; they show as on the
-  // text screen, never as terminal commands. Runs of printable ASCII,
-  // nearly all of a page, are copied as they are.
-  while (!cp852.empty()) {
-    std::size_t run = 0;
-    while (run < cp852.size() && cp852[run] >= 32 && cp852[run] < 127) ++run;
-    buffer_.append(cp852.data(), run);
-    if (run == cp852.size()) return;
-    platform::AppendScreenUtf8(buffer_, cp852.substr(run, 1));
-    cp852.remove_prefix(run + 1);
-  }
+  // text screen, never as terminal commands.
+  platform::AppendScreenUtf8(buffer_, cp852);
 }
 
 void TextOutput::EndLine() {
@@ -44,22 +36,23 @@ bool TextOutput::Flush() {
 namespace {
 
 // A line of cells as text: an empty cell as a space, trailing spaces cut.
-void PutCells(TextOutput& out, const std::uint8_t* cells, int step) {
+template <int Step>
+void PutCells(TextOutput& out, const std::uint8_t* cells) {
+  int length = pages::kPageColumns;
+  while (length > 0 && (cells[(length - 1) * Step] == 0 || cells[(length - 1) * Step] == ' ')) --length;
   char text[pages::kPageColumns];
-  std::size_t length = 0;
-  for (int column = 0; column < pages::kPageColumns; ++column) {
-    const std::uint8_t cell = cells[column * step];
+  for (int column = 0; column < length; ++column) {
+    const std::uint8_t cell = cells[column * Step];
     text[column] = cell == 0 ? ' ' : static_cast<char>(cell);
-    if (cell != 0 && cell != ' ') length = static_cast<std::size_t>(column) + 1;
   }
-  out.Put({text, length});
+  out.Put({text, static_cast<std::size_t>(length)});
   out.EndLine();
 }
 
 }  // namespace
 
 void WritePageLines(TextOutput& out, int first, int end) {
-  for (int line = first; line < end; ++line) PutCells(out, &pages::PageChar(0, line), pages::kColumnBlock);
+  for (int line = first; line < end; ++line) PutCells<pages::kColumnBlock>(out, &pages::PageChar(0, line));
 }
 
 StreamingPageSink::StreamingPageSink(TextOutput& out, SearchState& state) : out_(out), state_(state) {
@@ -70,7 +63,7 @@ StreamingPageSink::~StreamingPageSink() { state_.Cells = pages::TextPageCells();
 
 void StreamingPageSink::EndEntry(SearchState& state) {
   PageSink::EndEntry(state);
-  for (int line = 0; line < state.ResultLine; ++line) PutCells(out_, chars_[line], 1);
+  for (int line = 0; line < state.ResultLine; ++line) PutCells<1>(out_, chars_[line]);
   // Only the characters are printed, so only they need clearing.
   std::memset(chars_, 0, sizeof chars_[0] * state.ResultLine);
   state.ResultLine = 0;
