@@ -1,5 +1,7 @@
 #include "pages/result_writer.hpp"
 
+#include <algorithm>
+
 #include "console/console.hpp"
 #include "pages/text_page.hpp"
 
@@ -36,14 +38,17 @@ void PutPageText(ResultWriterState& state, std::string_view text) {
     for (char ch : std::string_view("... ")) PutPageChar(state, ch);
   }
   // As PutPageChar for each character, with the attribute taken once.
-  if (state.ResultLine >= kPageLines) return;
+  if (state.ResultLine >= kPageLines || state.ResultColumn >= kPageColumns) return;
   const std::uint8_t attr = console::CurrentAttr();
-  for (char ch : text) {
-    if (state.ResultColumn >= kPageColumns) return;
-    state.Cells.Char(state.ResultColumn, state.ResultLine) = static_cast<std::uint8_t>(ch);
-    state.Cells.Attr(state.ResultColumn, state.ResultLine) = attr;
-    ++state.ResultColumn;
+  const std::size_t count = std::min<std::size_t>(text.size(), kPageColumns - state.ResultColumn);
+  std::uint8_t* chars = &state.Cells.Char(state.ResultColumn, state.ResultLine);
+  std::uint8_t* attrs = &state.Cells.Attr(state.ResultColumn, state.ResultLine);
+  const std::size_t step = static_cast<std::size_t>(state.Cells.ColumnStep);
+  for (std::size_t i = 0; i < count; ++i) {
+    chars[i * step] = static_cast<std::uint8_t>(text[i]);
+    attrs[i * step] = attr;
   }
+  state.ResultColumn = static_cast<std::uint8_t>(state.ResultColumn + count);
 }
 
 void WriteEntryHeader(ResultWriterState& state) {
@@ -60,15 +65,24 @@ void WriteEntryHeader(ResultWriterState& state) {
   console::SetFore(kLabelFore);
   PutPageText(state, ClassLabels[record.Class]);
 
+  // The names are short (a pattern's, a listed file's): enclosed in place.
+  auto putEnclosed = [&](char open, std::string_view text, char close) {
+    char enclosed[kPageColumns + 2];
+    const std::size_t length = std::min<std::size_t>(text.size(), kPageColumns);
+    enclosed[0] = open;
+    std::copy_n(text.data(), length, enclosed + 1);
+    enclosed[length + 1] = close;
+    PutPageText(state, {enclosed, length + 2});
+  };
   console::SetFore(kPatternFore);
   if (record.Class == dictionary::Noun)
-    PutPageText(state, "(" + std::string(PatternNames[record.Pattern]) + ")");
+    putEnclosed('(', PatternNames[record.Pattern], ')');
   else if (record.Class == dictionary::Adjective)
-    PutPageText(state, "(" + std::string(PatternNames[14 + record.Pattern]) + ")");
+    putEnclosed('(', PatternNames[14 + record.Pattern], ')');
 
   state.ResultColumn = kFileColumn;
   console::SetFore(kFileFore);
-  PutPageText(state, '"' + state.DirSearch.Name + '"');
+  putEnclosed('"', state.DirSearch.Name, '"');
 
   state.ResultColumn = kHitColumn;
   console::SetFore(kHitFore);

@@ -108,8 +108,24 @@ void AppendScreenUtf8(std::string& out, std::string_view cp852) {
   const std::size_t start = out.size();
   out.resize(start + 3 * cp852.size());
   char* to = out.data() + start;
-  for (char ch : cp852) {
-    const Encoded& encoded = table[static_cast<unsigned char>(ch)];
+  const char* from = cp852.data();
+  const char* const end = from + cp852.size();
+  while (from != end) {
+    // Eight printable ASCII bytes (32..126), most of a page line, at once.
+    if (end - from >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, from, 8);
+      constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+      const std::uint64_t control = (word - 0x20 * kOnes) & ~word;
+      const std::uint64_t del = ((word ^ 0x7F * kOnes) - kOnes) & ~(word ^ 0x7F * kOnes);
+      if (((word | control | del) & kHigh) == 0) {
+        std::memcpy(to, from, 8);
+        to += 8;
+        from += 8;
+        continue;
+      }
+    }
+    const Encoded& encoded = table[static_cast<unsigned char>(*from++)];
     std::memcpy(to, encoded.Bytes, 3);
     to += encoded.Length;
   }

@@ -79,5 +79,23 @@ TEST(Cp852, ScreenTextHoldsNoControlByte) {
   EXPECT_EQ(Cp852ToScreenUtf8("Žluťoučký kůň"_cp), Cp852ToUtf8("Žluťoučký kůň"_cp));
 }
 
+// Runs of printable ASCII go through 8 bytes at a time: every byte at
+// every place of such a run reads as it does alone.
+TEST(Cp852, EveryByteShowsAsItsGlyphWithinAsciiRuns) {
+  for (int byte = 0; byte < 256; ++byte) {
+    std::string alone;
+    AppendUtf8(alone, byte >= 32 && byte < 127 ? char32_t(byte) : Cp852Glyph(static_cast<unsigned char>(byte)));
+    for (std::size_t at = 0; at < 17; ++at) {
+      std::string text(17, 'a');
+      text[at] = static_cast<char>(byte);
+      std::string expected(at, 'a');
+      expected += alone + std::string(16 - at, 'a');
+      std::string shown = "x";
+      AppendScreenUtf8(shown, text);
+      EXPECT_EQ(shown, "x" + expected) << byte << " at " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform
