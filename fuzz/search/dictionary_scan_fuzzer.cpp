@@ -8,9 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/word_record.hpp"
 #include "grammar/grammar_tables.hpp"
 #include "pages/text_page.hpp"
+#include "platform/cp852.hpp"
+#include "platform/files.hpp"
 #include "search/dictionary_scan.hpp"
+#include "search/form_matching.hpp"
+#include "search/rhyme_key.hpp"
 #include "search/search_state.hpp"
 #include "support/work_directory.hpp"
 
@@ -42,6 +47,22 @@ bool ReadState(std::string_view& input, search::SearchState& state) {
   return !state.TypedWord.empty();
 }
 
+// The scan done as plainly as it can be: the file line by line, every line
+// decoded and parsed, every record matched.
+void PlainScan(search::SearchState& state, search::HitSink& sink) {
+  state.ResultLine = 0;
+  state.TypedKey = search::MakeRhymeKey(state.TypedWord);
+  state.FileName = state.DirSearch.Name = "a.txt";
+  platform::TextFileReader file;
+  Check(file.Open("SLOVA/a.txt"), "the dictionary file opens");
+  for (std::string line; file.ReadLine(line);) {
+    platform::LineToCp852(line);
+    if (!dictionary::ParseWordRecord(line, state.CurrentRecord)) continue;
+    state.StemKey = search::MakeRhymeKey(std::string_view(state.CurrentRecord.Word).substr(0, search::kMaxStemKey));
+    search::MatchRecord(state, sink);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   search::ScanDictionary(fast, fastHits, search::ScanPath::Fast);
   search::ScanDictionary(exact, exactHits, search::ScanPath::Exact);
   Check(fastHits.hits == exactHits.hits, "the fast scan finds what the exact one finds");
+  search::SearchState plain = prototype;
+  RecordingSink plainHits;
+  PlainScan(plain, plainHits);
+  Check(exactHits.hits == plainHits.hits, "the scan finds what a plain reading of the lines finds");
 
   search::SearchState page = prototype;
   search::ScanDictionary(page);

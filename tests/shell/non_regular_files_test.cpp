@@ -19,6 +19,7 @@
 #include "grammar/grammar_tables.hpp"
 #include "platform/fake_platform.hpp"
 #include "platform/files.hpp"
+#include "platform/line_blocks.hpp"
 #include "shell/shell.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_directory.hpp"
@@ -127,8 +128,10 @@ const Place kPlaces[] = {
      [] { RunSession({kEnter, kF3, 't', kEnter, kEsc, kEsc, kF10, 'A'}, "kost"); }},
     {"a dictionary file replaced after the listing, at its open", "SLOVA/k.txt", [] {},
      [] {
-       platform::TextFileReader reader;
-       EXPECT_FALSE(reader.Open("SLOVA/k.txt"));
+       platform::LineBlockReader blocks;
+       EXPECT_FALSE(blocks.Open("SLOVA/k.txt")) << "as the search reads it";
+       platform::TextFileReader lines;
+       EXPECT_FALSE(lines.Open("SLOVA/k.txt")) << "line by line";
      }},
     {"verse.cfg in rymbar-find", "verse.cfg", [] {}, RunFind},
     {"a dictionary file in rymbar-find", "SLOVA/k.txt", [] {}, RunFind},
