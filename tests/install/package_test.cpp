@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ Result Shell(const std::string& command) {
   const int status = ::pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::string Trimmed(std::string text) {
@@ -95,6 +103,23 @@ TEST(ManPages, GroffReportsNothing) {
     EXPECT_EQ(lint.exitCode, 0);
     EXPECT_EQ(lint.output, "");
   }
+}
+
+// The man page and the completion keep up with the options the usage lists.
+TEST(ManPages, TheSearchsPageAndCompletionNameEveryOptionOfItsUsage) {
+  const std::string usage = Shell("'" RYMBAR_BUILD_DIR "/rymbar-find' --help").output;
+  std::string page = ReadAll(RYMBAR_BUILD_DIR "/packaging/rymbar-find.1");
+  for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.replace(at, 2, "-");
+  const std::string completion = ReadAll(RYMBAR_SOURCE_DIR "/packaging/rymbar-find.bash");
+  const std::regex option(R"(--[a-z][a-z-]*)");
+  int options = 0;
+  for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it) {
+    const std::string name = it->str();
+    ++options;
+    EXPECT_NE(page.find(name), std::string::npos) << name << " is missing from rymbar-find(1)";
+    EXPECT_NE(completion.find(name), std::string::npos) << name << " is missing from the completion";
+  }
+  EXPECT_GE(options, 10);
 }
 
 // What bash offers after the typed words, through the installed completion
