@@ -128,12 +128,17 @@ void StemTailFilter::MakeLineTables() {
       dictionary::ParseWordFields(std::string_view(line, sizeof line), fields);
       lineGroup_[classDigit * 100u + pattern] = static_cast<std::uint8_t>(Group(fields.Class, fields.Pattern) + 1);
     }
+  // The last byte of each letter's UTF-8 (the byte itself for ASCII).
+  static const auto kUtf8Last = [] {
+    std::array<unsigned char, 256> last{};
+    for (int byte = 0; byte < 256; ++byte)
+      last[byte] = static_cast<unsigned char>(platform::Cp852ToUtf8(std::string(1, static_cast<char>(byte))).back());
+    return last;
+  }();
   for (int group = 0; group < kGroups; ++group) {
     LineRow& row = lineRows_[group + 1];
     for (int byte = 0; byte < 256; ++byte) {
-      // The last byte of the letter's UTF-8 (the byte itself for ASCII).
-      const auto utf8 = static_cast<unsigned char>(
-          platform::Cp852ToUtf8(std::string(1, static_cast<char>(byte))).back());
+      const unsigned char utf8 = kUtf8Last[byte];
       row.Last[byte] |= byLast_[group][byte];
       if (byte >= 0x80 && byLast_[group][byte] != 0) row.Last[utf8] |= kUtf8Continues;
       if (bySecondLast_[group][byte]) {
