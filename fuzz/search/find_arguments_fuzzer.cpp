@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "pages/text_page.hpp"
+#include "platform/cp852.hpp"
 #include "support/work_directory.hpp"
 
 int RymbarFindMain(int argc, char** argv);
@@ -41,6 +44,12 @@ struct Setup {
   int output = -1;
 };
 
+bool PageLineUsed(int line) {
+  for (int column = 0; column < pages::kPageColumns; ++column)
+    if (pages::PageChar(column, line) != 0) return true;
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  pages::ClearTextPage();
+  pages::PageLineCount = 0;
   Check(::ftruncate(1, 0) == 0 && ::lseek(1, 0, SEEK_SET) == 0, "the output starts empty");
   std::clearerr(stdout);
   const int code = RymbarFindMain(static_cast<int>(args.size()), argv.data());
@@ -85,6 +96,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       Check(c >= 32 && c != 127, "no control byte reaches the terminal");
     }
+  }
+  // The result page, printed: each page line as the text screen shows it,
+  // its trailing blanks cut.
+  const bool page = code == 0 && std::none_of(args.begin() + 1, args.end(), [](const std::string& a) {
+    return a == "--help" || a == "--version" || a == "--all" || a == "--format" || a == "--dump-keys";
+  });
+  if (page) {
+    // A search by sound fills the page without setting its line count.
+    int lines = pages::PageLineCount;
+    if (std::find(args.begin(), args.end(), "--sound") != args.end())
+      for (lines = 0; lines < pages::kPageLines && PageLineUsed(lines);) ++lines;
+    std::string expected;
+    for (int line = 0; line < lines; ++line) {
+      std::string text;
+      for (int column = 0; column < pages::kPageColumns; ++column)
+        text += pages::PageChar(column, line) == 0 ? ' ' : static_cast<char>(pages::PageChar(column, line));
+      text.erase(text.find_last_not_of(' ') + 1);
+      expected += platform::Cp852ToScreenUtf8(text) + "\n";
+    }
+    Check(out == expected, "the page is printed as the screen shows it");
   }
   Check(fuzzing::Snapshot(".") == setup.before, "no file changes");
   Check(setup.dir.NothingOutside(), "nothing is written outside the directory");
