@@ -157,13 +157,13 @@ bool ParseSyllables(Request& request, const std::string& text, std::string& erro
 }
 
 // The options after their names: a new option is one more row.
-struct OptionSpec {
+struct OptionRow {
   std::string_view name;
   bool takesValue;
   bool (*apply)(Request& request, const std::string& value, std::string& error);
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {"--dir", true, [](Request& r, const std::string& v, std::string&) { r.directory = v; return true; }},
     {"--letters", true,
      [](Request& r, const std::string& v, std::string& e) { return ParseLetterCount(v, r.state.LetterCount, e); }},
@@ -203,7 +203,7 @@ Parsed ParseArguments(const std::vector<std::string>& args, Request& request, st
     } else if (arg == "--version") {
       return Parsed::Version;
     } else if (const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                                [&](const OptionSpec& spec) { return spec.name == arg; });
+                                                [&](const OptionRow& row) { return row.name == arg; });
                option != std::end(kOptions)) {
       if (option->takesValue && i + 1 == args.size()) {
         error = "option " + arg + " needs a value";
