@@ -20,6 +20,11 @@ bool KeepAsBackup() {
   return platform::CopyToNewFile(kGrammarFile, name);
 }
 
+// Set while "verse.cfg" holds what is not safe elsewhere (a wrong-size
+// file that could not be backed up, a file that could not be read): a
+// save replaces it only once a backup of it has been made.
+bool FileNotYetKept = false;
+
 }  // namespace
 
 std::string_view EndingCell(const GrammarBlock& block, int table, int row, int column) {
@@ -55,23 +60,30 @@ bool AdjectiveCell(int pattern, int grammaticalCase, int genderNumber, CellRef& 
 CellRef VerbCell(int gender, bool plural) { return {VerbTable, plural ? 1 : 0, gender}; }
 
 void LoadGrammar() {
+  FileNotYetKept = false;
   auto content = platform::ReadWholeFile(kGrammarFile, kGrammarSize);
   if (!content) {
     // A file that is there but cannot be read cannot be kept aside, so it
     // is left alone; only a missing one is created.
     if (!platform::PathExists(kGrammarFile)) SaveGrammar();
+    else FileNotYetKept = true;
     return;
   }
   if (content->size() != kGrammarSize) {
     // Not a table file, but perhaps the user's only copy of the tables:
     // it is replaced only once its content is safe beside it.
-    if (KeepAsBackup()) SaveGrammar();
+    FileNotYetKept = true;
+    SaveGrammar();
     return;
   }
   std::copy(content->begin(), content->end(), GrammarTables.begin());
 }
 
 bool SaveGrammar() {
+  if (FileNotYetKept && platform::PathExists(kGrammarFile)) {
+    if (!KeepAsBackup()) return false;
+  }
+  FileNotYetKept = false;
   return platform::ReplaceFile(kGrammarFile,
                                std::string(reinterpret_cast<const char*>(GrammarTables.data()), kGrammarSize));
 }

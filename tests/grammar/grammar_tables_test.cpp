@@ -82,6 +82,18 @@ TEST_F(GrammarFileTest, WrongSizeIsReplacedOnlyAfterItIsKeptAsABackupOfItsOwn) {
   }
   EXPECT_EQ(Bytes("verse.cfg"), Arbitrary(kGrammarSize - 1));
   EXPECT_EQ(Entries(), before);
+
+  // Nor does a later save (the quit) replace it while no backup can be made;
+  // once one can, the backup comes first.
+  {
+    FileSizeLimit full(kGrammarSize / 2);
+    EXPECT_FALSE(SaveGrammar());
+  }
+  EXPECT_EQ(Bytes("verse.cfg"), Arbitrary(kGrammarSize - 1));
+  EXPECT_EQ(Entries(), before);
+  EXPECT_TRUE(SaveGrammar());
+  EXPECT_EQ(Bytes("verse.cfg.bak.3"), Arbitrary(kGrammarSize - 1));
+  EXPECT_EQ(Bytes("verse.cfg"), Zeros());
 }
 
 // A symbolic link stays a link: the tables go to the file it leads to.
@@ -191,6 +203,7 @@ TEST_F(GrammarFileTest, UnreadableFileIsLeftAlone) {
     WriteBytes("verse.cfg", Arbitrary(kGrammarSize));
     ::chmod("verse.cfg", 0200);
     LoadGrammar();
+    EXPECT_FALSE(SaveGrammar()) << "the quit cannot replace what it could not keep";
     ::chmod("verse.cfg", 0644);
     EXPECT_EQ(Bytes("verse.cfg"), Arbitrary(kGrammarSize));
     EXPECT_EQ(BlockBytes(GrammarTables), Zeros());
