@@ -12,6 +12,33 @@
 namespace platform {
 namespace {
 
+// A curses screen of the named terminal type on /dev/null, with keypad
+// decoding on, for as long as the object lives.
+class CursesScreen {
+ public:
+  explicit CursesScreen(const char* type)
+      : output_(std::fopen("/dev/null", "w")), input_(std::fopen("/dev/null", "r")),
+        screen_(output_ && input_ ? newterm(type, output_, input_) : nullptr) {
+    if (screen_) keypad(stdscr, TRUE);
+  }
+  ~CursesScreen() {
+    if (screen_) {
+      endwin();
+      delscreen(screen_);
+    }
+    if (input_) std::fclose(input_);
+    if (output_) std::fclose(output_);
+  }
+  CursesScreen(const CursesScreen&) = delete;
+  CursesScreen& operator=(const CursesScreen&) = delete;
+  bool Ready() const { return screen_ != nullptr; }
+
+ private:
+  std::FILE* output_;
+  std::FILE* input_;
+  SCREEN* screen_;
+};
+
 TEST(TerminalKeys, KeysBecomeThePcKeyCodes) {
   struct Case {
     bool isKeyCode;
@@ -152,11 +179,8 @@ TEST(TerminalKeys, AHugePasteKeepsOnlyWhatAFieldCanTake) {
 TEST(TerminalKeys, ShiftTabAndPasteMarksKeepCodesOfTheirOwn) {
   for (const char* type : {"linux", "rxvt-unicode-256color", "xterm-256color"}) {
     SCOPED_TRACE(type);
-    std::FILE* output = std::fopen("/dev/null", "w");
-    std::FILE* input = std::fopen("/dev/null", "r");
-    SCREEN* screen = newterm(type, output, input);
-    ASSERT_NE(screen, nullptr);
-    keypad(stdscr, TRUE);
+    const CursesScreen screen(type);
+    ASSERT_TRUE(screen.Ready());
     const PasteMarks marks = DefineKeySequences();
     EXPECT_EQ(key_defined("\x1b[Z"), KEY_BTAB);
     // Each mark's code stands for its own sequence and nothing else.
@@ -170,10 +194,6 @@ TEST(TerminalKeys, ShiftTabAndPasteMarksKeepCodesOfTheirOwn) {
     };
     EXPECT_EQ(sequences(marks.begin), std::vector<std::string>{"\x1b[200~"});
     EXPECT_EQ(sequences(marks.end), std::vector<std::string>{"\x1b[201~"});
-    endwin();
-    delscreen(screen);
-    std::fclose(input);
-    std::fclose(output);
   }
 }
 
@@ -183,20 +203,13 @@ TEST(TerminalKeys, ShiftTabAndPasteMarksKeepCodesOfTheirOwn) {
 TEST(TerminalKeys, CursorKeysOfEitherCursorModeAreKeys) {
   for (const char* type : {"linux", "rxvt-unicode-256color", "xterm-256color"}) {
     SCOPED_TRACE(type);
-    std::FILE* output = std::fopen("/dev/null", "w");
-    std::FILE* input = std::fopen("/dev/null", "r");
-    SCREEN* screen = newterm(type, output, input);
-    ASSERT_NE(screen, nullptr);
-    keypad(stdscr, TRUE);
+    const CursesScreen screen(type);
+    ASSERT_TRUE(screen.Ready());
     DefineKeySequences();
     for (const auto& [sequence, code] : {std::pair{"\x1b[A", KEY_UP}, {"\x1bOA", KEY_UP}, {"\x1b[B", KEY_DOWN},
                                          {"\x1bOB", KEY_DOWN}, {"\x1b[C", KEY_RIGHT}, {"\x1bOD", KEY_LEFT},
                                          {"\x1b[H", KEY_HOME}, {"\x1bOF", KEY_END}})
       EXPECT_EQ(key_defined(sequence), code) << &sequence[1];
-    endwin();
-    delscreen(screen);
-    std::fclose(input);
-    std::fclose(output);
   }
 }
 
