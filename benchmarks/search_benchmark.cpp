@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The search's hot path over the shipped dictionary. Scan: one full scan
 // per iteration, files and all, as every Enter in the search dialog makes
 // it. Match: the records already in memory, so that a change to matching

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The interactive path: from the Enter that confirms a word in the search
 // dialog to the first frame of the result viewer, through the fake
 // platform, over the shipped dictionary (the current directory).

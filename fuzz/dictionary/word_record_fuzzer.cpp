@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A dictionary file of any bytes, read line by line as the search reads
 // it and parsed into records: the clamps hold for every line, the two
 // parsers agree, and a record written back reads back as itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text form of the ending tables, any bytes: it parses or says which
 // line is wrong, and tables that parse hold endings of at most 5 characters.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A "verse.cfg" of any bytes: loaded at start-up, walked through in the
 // table editor and used by a search. A file of the wrong size is kept
 // aside and replaced by 2220 bytes; every save writes 2220 bytes; and the

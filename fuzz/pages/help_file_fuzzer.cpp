@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // F1 on a help file of any bytes, in any help context, with a few viewer
 // keys: the section reaches the page within its 100 lines and 80 columns,
 // and the help leaves the context and the colours as it found them.

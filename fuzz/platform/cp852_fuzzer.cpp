@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The code page 852 / UTF-8 conversions on any bytes: each direction
 // undoes the other, and what is shown on a terminal holds no control byte.
 

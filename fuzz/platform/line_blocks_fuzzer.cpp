@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A text file of any bytes read in blocks through a small buffer: the
 // lines that the scan walks are the line reader's, blank ones aside, each
 // cut at 255 bytes, with its first comma found.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal key decoder on any run of what curses may hand over: key
 // codes, characters, the paste marks and pauses. Every key it makes is a
 // PC key code or one pasted character of code page 852, and a paste keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A search over a dictionary file of any bytes, with any typed word, letter
 // count and options, on the shipped ending tables: the fast scan finds
 // exactly the hits of the exact one, and the page stays within its bounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rymbar-find whole, with any arguments (the input cut at zero bytes), in
 // a directory of a small dictionary: it returns 0 or 2, changes no file,
 // and writes nothing to the terminal but text and line ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole interactive program on the fake platform, fed keys from the
 // input, over a small dictionary, the shipped tables and the shipped help.
 // Whatever the keys: "verse.cfg" stays 2220 bytes, a dictionary file only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The scratch directory a fuzz target works in: made once under the
 // temporary directory and made the current one; Reset empties it before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The console: the off-screen screen buffer and all text output, the
 // keyboard with Czech letter entry, and the function-key dispatcher

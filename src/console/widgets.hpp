@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The widgets of the text interface, drawn into the screen buffer: the
 // desktop, the status line that follows HelpContext, framed windows with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The F4 dialog: the user types a word, chooses its word class and, for a
 // noun or an adjective, its declension pattern in a second window; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The list of common words (data/common-words.txt): UTF-8, one word a
 // line, the most common first, so that a word's rank is its line number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "dictionary/word_record.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The dictionary: text files in "SLOVA", one record per line as
 // word "," class "," pattern. The search parses every line with

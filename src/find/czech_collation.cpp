@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "find/czech_collation.hpp"
 
 #include <unicode/coll.h>

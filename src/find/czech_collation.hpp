@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Czech alphabetical order (ch after h, č after c, ř after r, ...), as
 // ICU's Czech collator defines it.

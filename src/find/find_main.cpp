@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rymbar-find: the rhyme search from a shell. Prints the result page as
 // the viewer would hold it, one page line per output line, or every
 // rhyming form as words, TSV or JSON; changes no file.

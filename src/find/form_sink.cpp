@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "find/form_sink.hpp"
 
 #include "grammar/syllables.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The sinks of rymbar-find's own outputs: FormSink turns every rhyming
 // form into a FoundForm (its written form, syllables and rank) for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "find/found_form.hpp"
 
 #include "dictionary/word_record.hpp"

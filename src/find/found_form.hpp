@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One rhyming form as rymbar-find reports it outside the result page.
 // Texts in code page 852; they become UTF-8 only when written out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // rymbar-find's outputs besides the result page: the written forms one a
 // line, TSV, or JSON. Every text is written as UTF-8 the way the text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Which of the rhyming forms rymbar-find lists, and in what order: a
 // syllable count, each written form once (for the words format), an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The text form of the ending tables that the shipped "verse.cfg" is made
 // from: UTF-8, one block per table in table order, each a header line

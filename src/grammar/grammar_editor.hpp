@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The F5 editor of the ending tables: one table at a time as a grid of
 // cells, a highlight moved with the arrows, Enter to rewrite the selected

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The eleven ending tables from which every inflected form is built, kept
 // as one 2220-byte block exactly as "verse.cfg" stores it. Each cell is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Builds the shipped "verse.cfg" from the ending tables in their text form:
 //   rymbar-make-verse-cfg data/endings.txt data/verse.cfg
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The number of syllables of a written Czech form, for fitting rhymes to
 // a metre. Code page 852.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // How a form built from a stem and an ending cell is written in Czech.
 // The importer checks forms in this spelling and rymbar-find prints it;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Context help: the section of "help.txt" for the current HelpContext,
 // loaded onto the TextPage with the colours the file asks for and shown

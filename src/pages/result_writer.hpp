@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The result writer: puts the hits of a search onto the TextPage, one
 // entry per dictionary record with a rhyme (header, then the hits with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The text page: one off-screen document of 100 lines by 80 columns of
 // character and attribute cells, filled by the help loader or by the

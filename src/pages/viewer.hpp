@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The scrolling viewer of the TextPage: a framed window of one of two
 // sizes (ViewerLarge), scrolled a line or a column at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Looking at 8 bytes at once, for the loops that read every line of the
 // dictionary on every search.

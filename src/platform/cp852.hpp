@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Code page 852 is the program's inner encoding: one byte per character.
 // Everything that crosses an edge (terminal, command line, file names,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the programs find their files. They work in the current
 // directory when it holds the dictionary folder, as they always have. An

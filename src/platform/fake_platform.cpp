@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/fake_platform.hpp"
 
 #include "platform/cp852.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A platform for tests: scripted keys, a display that records every frame,
 // a settable clock. Files are real files (tests work in a temporary directory).

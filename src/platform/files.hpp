@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The program's files, named relative to the current directory.
 // Text files follow the old DOS rules that the dictionary and the help

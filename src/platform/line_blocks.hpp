@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The dictionary scan's way through a file: whole blocks of lines, so
 // that a loop over a block can pass over most lines without a call or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The machine the program runs on, as the rest of the program sees it:
 // a text display of 80 x 25 cells, a keyboard, a periodic tick and a

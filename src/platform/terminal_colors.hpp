@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The PC text attribute (foreground 0-15, background 0-7, blink) as
 // curses shows it. The PC palette orders its colours black, blue, green,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Terminal input in the program's KeyCodes. curses hands over either a
 // key code of its own (function and cursor keys) or a Unicode character;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The real platform: a terminal driven through ncursesw. The 80 x 25
 // screen sits at the top left of the terminal; a smaller terminal shows a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The scan of a search run: every ordinary file of "SLOVA" in the current
 // directory, line by line, each record matched against the typed word,

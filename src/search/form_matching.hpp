@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Form generation and rhyme matching: every form of the current record
 // that the options allow is its Word followed by one ending cell of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the hits of a search go. Matching hands every rhyming form to a
 // HitSink, in the order the forms are tried; the result page is one sink

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The result page as plain text for the shell: each page line in UTF-8,
 // empty cells as spaces, trailing spaces cut. StreamingPageSink lays out

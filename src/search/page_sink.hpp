@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The result page as a HitSink: each hit goes to the result writer as its
 // HitText (label, then the agreeing letters in parentheses), each entry

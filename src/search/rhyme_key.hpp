@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The rhyme key: a text upper-cased and stripped of the Czech diacritics,
 // character for character, so that every comparison of the search ignores

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One search from the dialog: the scan of the dictionary, then the result
 // page in the viewer until the user closes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The F3 search dialog "Vyhledání rýmovaného slova": the word field, the
 // 36 option check boxes and the letter count. Enter searches the typed

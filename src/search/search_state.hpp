@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The working record of one search dialog: what the user typed and chose,
 // the run's position in the dictionary, the form being matched, and (from

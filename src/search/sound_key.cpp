@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "search/sound_key.hpp"
 
 #include "grammar/written_form.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The sound key: the rhyme key of a text changed so that letters spoken
 // alike compare alike, for rhymes that sound the same where the spelling

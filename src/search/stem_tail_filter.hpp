@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The fast path of the scan. For one search the typed key, the letter
 // count, the options and the ending tables are fixed, so each ending cell

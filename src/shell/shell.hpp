@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The program's outermost flow: start-up, the about box, the main menu
 // loop, the quit confirmation, and the title-bar clock on the tick.

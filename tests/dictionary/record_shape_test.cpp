@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The usual line shape (word,D,D or word,D,DD) is read from its end; every
 // line must still give the record that reading field by field gives.
 

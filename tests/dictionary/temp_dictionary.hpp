@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Each test runs in a fresh directory of its own that holds an empty
 // "SLOVA", as the program's start-up leaves it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keys and pastes as a terminal delivers them: several bytes in one
 // write, bracketed pastes, Alt as Esc and a letter, a paste that goes on
 // for megabytes.

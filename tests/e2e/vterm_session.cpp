@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "vterm_session.hpp"
 
 #include <fcntl.h>

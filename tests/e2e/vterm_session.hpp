@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // End-to-end sessions: a program runs in a pseudo-terminal whose output
 // feeds a real terminal emulator (libvterm), so a test sees the screen,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The batch command, run as a program on small dictionaries.
 
 #include <gtest/gtest.h>

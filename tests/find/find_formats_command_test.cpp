@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rymbar-find's formats, orders and filters, run as a program on a small
 // dictionary with its own ending tables and list of common words.
 

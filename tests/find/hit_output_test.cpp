@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The formats and the selection of rymbar-find's hit lists, on forms
 // made by hand.
 

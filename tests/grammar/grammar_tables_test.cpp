@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "grammar/grammar_tables.hpp"
 
 #include <gtest/gtest.h>

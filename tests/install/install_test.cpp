@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed copy: the tree that `cmake --install` makes under a
 // temporary prefix, and the Debian package. Both are made once by the
 // test fixtures (see CMakeLists.txt) before these tests run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Debian package as a user gets it, and the pages that go with it.
 
 #include <gtest/gtest.h>

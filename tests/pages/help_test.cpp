@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pages/help_file.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Tests that open the viewer: a fresh console and page, the small window,
 // and a tick that shows the buffer as the clock would.

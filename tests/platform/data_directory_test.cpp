@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The user's data directory: where it is, and how it is filled from the
 // shipped data without touching what the user has.
 

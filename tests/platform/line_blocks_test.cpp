@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The scan's blocks of lines against the line reader: the same lines,
 // blank ones aside, each cut at 255 bytes, and each line's first comma
 // found, for every line end, end mark and line length at buffer edges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lines read as views into the reader's buffer must be the lines read as
 // strings, wherever they fall against the buffer's edges.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fast scan against the exact one: over a dictionary of awkward
 // records and ending tables, both must hand the same hits to the sink in
 // the same order, for every option, both attempts and every letter count.

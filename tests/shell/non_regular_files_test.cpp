@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every place the programs open a file, with a special file standing
 // there: a FIFO (whose open would wait for a writer), a link to /dev/zero
 // (endless bytes) and a directory. Each case runs in a child bounded in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Test bodies that run in a forked child: one bounded in time and memory,
 // so a hang or a runaway read ends the child instead of the test run; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A disk that fills up, for one scope: writes past the file size limit
 // fail with EFBIG (SIGXFSZ is ignored meanwhile) as they would with ENOSPC.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A fresh empty working directory for one test; the previous one is
 // restored and the temporary one removed afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The affix rules of a Hunspell .aff file and the forms they make of a
 // .dic entry, as Hunspell's own expansion does: suffixes, prefixes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // How well a dictionary makes the forms of a Hunspell dictionary: coverage
 // is the share of Hunspell's distinct forms (of the entries that give

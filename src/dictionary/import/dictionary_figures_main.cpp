@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rymbar-dictionary-figures: how well a "SLOVA" directory makes the forms
 // of the Hunspell dictionary it was made from, and what it holds.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // rymbar-import: builds a whole "SLOVA" directory from a Hunspell
 // dictionary and the ending tables. The directory appears complete or not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The entries of a Hunspell dictionary that give records, and the forms of
 // each: what its affix rules make of it, less the forbidden words, less

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // How the forms of one dictionary entry become records of "SLOVA": a few
 // inflected records whose forms are (nearly) all the entry's, and an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "dictionary/import/hunspell_source.hpp"
 
 #include <hunspell.hxx>

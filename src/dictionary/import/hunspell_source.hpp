@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The spelling dictionary the importer learns from: the words of a
 // Hunspell .dic file and a speller over it that takes code page 852.

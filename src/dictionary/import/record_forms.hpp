@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The forms that a record of "SLOVA" makes with the ending tables, as
 // Czech writes them. Texts are code page 852 throughout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rymbar-import: makes the dictionary directory "SLOVA" from a Hunspell
 // dictionary and the ending tables.
 

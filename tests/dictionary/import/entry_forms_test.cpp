@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hunspell's affix rules applied by the importer, checked against
 // Hunspell's own spell check on a fixture that has a prefix, a condition
 // on a Czech letter, a continuation class and a forbidden word.

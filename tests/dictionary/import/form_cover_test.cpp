@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The records that make an entry's forms: on hand-made form sets, and on
 // real entries of the Czech Hunspell dictionary.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rymbar-import run as a program on a hand-made Hunspell dictionary.
 
 #include <sys/wait.h>

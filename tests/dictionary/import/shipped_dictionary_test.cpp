@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The dictionary shipped in data/SLOVA, read the way the search reads it.
 
 #include <gtest/gtest.h>
