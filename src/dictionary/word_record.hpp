@@ -97,9 +97,12 @@ bool IsStorableWord(std::string_view word);
 // The line of a new record, without its line end.
 std::string FormatWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_t pattern);
 // Appends the record with CR LF to the word's file, in UTF-8 when the file
-// already holds UTF-8 text, else in code page 852; an end mark (byte 26)
-// near the end is cut off first. False for a word that is not storable and
-// when the line was not stored whole; the file then keeps what it held.
+// already holds UTF-8 text, else in code page 852, under the file's lock,
+// so records that several processes add at once all land whole. The record
+// goes before the first end mark (byte 26), where the search still reads
+// it: end marks at the very end give way to it, lines after a mark stay
+// behind it. False for a word that is not storable and when the line was
+// not stored whole; the file then keeps what it held.
 bool AppendWordRecord(std::string_view word, std::uint8_t wordClass, std::uint8_t pattern);
 
 }  // namespace dictionary

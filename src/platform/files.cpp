@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/byte_scan.hpp"
+#include "platform/locked_file.hpp"
 
 namespace platform {
 
@@ -34,27 +35,6 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     }
     data += n;
     size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-    offset += n;
-  }
-  return true;
-}
-
-bool ReadAllAt(int fd, std::string& bytes, off_t offset) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
   }
   return true;
 }
@@ -287,6 +267,11 @@ int OpenForReading(const std::string& path) {
   return OpenRegularFile(path, O_RDONLY, st);
 }
 
+int OpenForReadingAndWriting(const std::string& path, bool createNew) {
+  struct stat st;
+  return OpenRegularFile(path, O_RDWR | (createNew ? O_CREAT | O_EXCL : 0), st);
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -376,31 +361,8 @@ bool TruncateFile(const std::string& path, std::uint64_t length) {
 }
 
 bool AppendToFile(const std::string& path, const std::string& bytes, std::optional<std::uint64_t> from) {
-  const int access = from ? O_RDWR : O_WRONLY;
-  bool created = false;
-  struct stat st;
-  int fd = OpenRegularFile(path, access, st);
-  if (fd < 0 && errno == ENOENT) {
-    fd = OpenRegularFile(path, access | O_CREAT | O_EXCL, st);
-    created = fd >= 0;
-  }
-  if (fd < 0) return false;
-  const off_t size = st.st_size;
-  const off_t start = from ? std::min<off_t>(static_cast<off_t>(*from), size) : size;
-  const off_t end = start + static_cast<off_t>(bytes.size());
-  // The bytes that give way, kept to be put back when the new ones do not fit.
-  std::string replaced(static_cast<std::size_t>(size - start), '\0');
-  bool ok = ReadAllAt(fd, replaced, start);
-  ok = ok && WriteAllAt(fd, bytes, start) && (end >= size || ::ftruncate(fd, end) == 0) && ::fsync(fd) == 0;
-  if (!ok && !created) {
-    // Cutting back needs no space, and the bytes put back stood there before.
-    ::ftruncate(fd, size);
-    WriteAllAt(fd, replaced, start);
-    ::fsync(fd);
-  }
-  ok = (::close(fd) == 0) && ok;
-  if (!ok && created) ::unlink(path.c_str());
-  return ok;
+  LockedFile file;
+  return file.Open(path) && file.WriteTail(bytes, from);
 }
 
 }  // namespace platform

@@ -55,6 +55,9 @@ class TextFileReader {
 // files here opens one (a FIFO, a device or a directory is refused); -1
 // when it cannot be.
 int OpenForReading(const std::string& path);
+// The same for reading and writing; with createNew, a file that does not
+// exist yet is made (and EEXIST is the error when it does).
+int OpenForReadingAndWriting(const std::string& path, bool createNew);
 
 bool IsDirectory(const std::string& path);
 // A directory that could be made the current one (it may be searched),
@@ -87,7 +90,8 @@ bool CopyFile(const std::string& from, const std::string& to);
 bool CopyToNewFile(const std::string& from, const std::string& to);
 bool TruncateFile(const std::string& path, std::uint64_t length);
 
-// Appends bytes at the end of a file, creating it when missing. With
+// Appends bytes at the end of a file, creating it when missing, under the
+// file's lock (LockedFile), so appends of several processes never mix. With
 // `from`, the bytes from that offset on (an end mark near the end) give way
 // to the new ones. False when the file is not a regular one, cannot be
 // opened or the bytes are not all stored (a full disk); the file, or its

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -108,24 +109,32 @@ TEST_F(AppendWordRecordTest, KeepsTheEncodingOfAnExistingFile) {
   }
 }
 
-TEST_F(AppendWordRecordTest, CutsAtAnEndMarkInTheLast128Bytes) {
+// The search stops at the first end mark: the record goes before it, and
+// every byte after it stays (end marks with nothing after them give way).
+TEST_F(AppendWordRecordTest, GoesBeforeTheFirstEndMarkAndKeepsWhatFollows) {
   const std::string filler(200, 'x');
   struct Case {
     std::string before;
-    std::string kept;
+    std::string after;  // the file, the new record standing at "@"
   };
   const Case cases[] = {
-      {"a,1,0\r\n\x1a", "a,1,0\r\n"},
-      {"a,1,0\r\n\x1aold\x1a", "a,1,0\r\n"},                       // cut at the first mark
-      {"a,1,0\x1a", "a,1,0\r\n"},                                  // the last line gets its end
-      {"\x1a", ""},
-      {"a,1,0\r\n\x1a" + filler, "a,1,0\r\n\x1a" + filler + "\r\n"},  // mark too far from the end
-      {filler + "\x1a" + std::string(127, 'y'), filler + "\r\n"},  // just within the last 128
+      {"a,1,0\r\n\x1a", "a,1,0\r\n@"},
+      {"a,1,0\r\n\x1a\x1a", "a,1,0\r\n@"},
+      {"a,1,0\x1a", "a,1,0\r\n@"},  // the last line gets its end
+      {"\x1a", "@"},
+      {"a,1,0\r\n\x1aold\x1a", "a,1,0\r\n@\x1aold\x1a"},
+      {"a,1,0\r\n\x1a" + filler, "a,1,0\r\n@\x1a" + filler},  // far from the end
+      {"\x1a" "b,1,0\r\n", "@\x1a" "b,1,0\r\n"},
+      {"a,1,0\x1a\r\nb,1,0\r\n", "a,1,0\r\n@\x1a\r\nb,1,0\r\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.before));
     WriteFile("SLOVA/a.txt", c.before);
     ASSERT_TRUE(AppendWordRecord("ab", Verb, 0));
-    EXPECT_EQ(ReadFile("SLOVA/a.txt"), c.kept + "ab,2,0\r\n") << c.before.size();
+    std::string expected = c.after;
+    expected.replace(expected.find('@'), 1, "ab,2,0\r\n");
+    EXPECT_EQ(ReadFile("SLOVA/a.txt"), expected);
+    EXPECT_EQ(ReadRecords("SLOVA/a.txt").back(), (Record{"ab", Verb, 0}));  // the search finds it
   }
 }
 
@@ -160,6 +169,59 @@ TEST_F(AppendWordRecordTest, UnstorableWordLeavesItsFileAsItWas) {
 TEST_F(AppendWordRecordTest, FailsWhenTheFileCannotBeOpened) {
   std::filesystem::create_directory("SLOVA/k.txt");
   EXPECT_FALSE(AppendWordRecord("kost", Noun, 0));
+}
+
+// Several windows adding words at once: every record lands once and whole,
+// and none is reported stored that was not.
+TEST_F(AppendWordRecordTest, AppendsFromSeveralProcessesAtOnceAllLandWhole) {
+  constexpr int kProcesses = 4, kRecords = 150;
+  struct Case {
+    const char* name;
+    std::string before;  // what stands in the file before the race
+    std::string after;   // what stands after the records once they are in
+  };
+  const Case cases[] = {
+      {"plain file", "pa,4,0\r\n", ""},
+      // The records go in before the mark through a rename: a process that
+      // waited for the old file must not write to it.
+      {"early end mark", "pa,4,0\r\n", "\x1a" "pz,4,0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("SLOVA/p.txt", c.before + c.after);
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(start[1]);
+        char go;
+        (void)!::read(start[0], &go, 1);  // all start together, when the pipe closes
+        int failed = 0;
+        for (int i = 0; i < kRecords; ++i)
+          if (!AppendWordRecord("p" + std::to_string(p) + "w" + std::to_string(i), Noun, 2)) ++failed;
+        ::_exit(failed == 0 ? 0 : 1);
+      }
+      children.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (pid_t pid : children) EXPECT_TRUE(childprocess::Wait(pid).Passed());
+    std::map<std::string, int> seen;
+    for (const Record& r : ReadRecords("SLOVA/p.txt")) {
+      ++seen[r.word];
+      EXPECT_EQ(r.wordClass == Noun && r.pattern == 2, r.word != "pa") << r.word;
+    }
+    std::size_t wrong = 0;
+    for (int p = 0; p < kProcesses; ++p)
+      for (int i = 0; i < kRecords; ++i) wrong += seen["p" + std::to_string(p) + "w" + std::to_string(i)] != 1;
+    EXPECT_EQ(wrong, 0u) << "records lost or doubled";
+    EXPECT_EQ(seen.size(), std::size_t{kProcesses * kRecords + 1}) << "torn or foreign records";
+    const std::string content = ReadFile("SLOVA/p.txt");
+    EXPECT_TRUE(content.starts_with(c.before));
+    EXPECT_TRUE(content.ends_with("\r\n" + c.after));
+  }
 }
 
 std::map<std::string, std::string> DictionaryTree() {
