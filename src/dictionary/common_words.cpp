@@ -57,8 +57,10 @@ bool CommonWords::Load(const std::string& path, CommonWords& list) {
 }
 
 std::uint32_t CommonWords::Rank(std::string_view word) const {
-  Lower(word, lowered_);
-  const auto found = ranks_.find(lowered_);
+  // A list shared between searches in several threads keeps no buffer.
+  std::string lowered;
+  Lower(word, lowered);
+  const auto found = ranks_.find(lowered);
   return found == ranks_.end() ? Unlisted() : found->second;
 }
 

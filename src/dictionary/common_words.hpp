@@ -33,7 +33,6 @@ class CommonWords {
  private:
   std::unordered_map<std::string, std::uint32_t> ranks_;
   std::uint32_t lines_ = 0;
-  mutable std::string lowered_;
 };
 
 }  // namespace dictionary

@@ -62,7 +62,7 @@ void ReadRecordLine(SearchState& state, std::string_view line, Skip& skip, OnRec
 // before it is decoded is left out too. One block of lines in memory.
 template <class Stop, class Refuse, class Skip, class OnRecord>
 void WalkDictionary(SearchState& state, Stop&& stop, Refuse&& refuse, Skip&& skip, OnRecord&& onRecord) {
-  const std::string directory = dictionary::kDictionaryDirectory;
+  const std::string& directory = state.WordFiles;
   platform::LineBlockReader file;
   for (const std::string& hostName : platform::ListOrdinaryFiles(directory)) {
     if (stop()) return;

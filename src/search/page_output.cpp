@@ -27,10 +27,10 @@ void TextOutput::EndLine() {
 }
 
 bool TextOutput::Flush() {
-  if (!buffer_.empty() && !failed_)
-    failed_ = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size();
+  if (!buffer_.empty() && !failed_) out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
   buffer_.clear();
-  failed_ = std::fflush(file_) != 0 || failed_;
+  out_.flush();
+  failed_ = failed_ || !out_;
   return !failed_;
 }
 

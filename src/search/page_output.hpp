@@ -5,7 +5,7 @@
 // every entry as the page would and prints it at once, so a search can
 // list all its entries with one page of memory.
 
-#include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -17,7 +17,7 @@ namespace search {
 // Buffered UTF-8 output of code page 852 text.
 class TextOutput {
  public:
-  explicit TextOutput(std::FILE* file) : file_(file) {}
+  explicit TextOutput(std::ostream& out) : out_(out) {}
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
   ~TextOutput() { Flush(); }
@@ -28,7 +28,7 @@ class TextOutput {
   bool Flush();
 
  private:
-  std::FILE* file_;
+  std::ostream& out_;
   std::string buffer_;
   bool failed_ = false;
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "search/search_state.hpp"
+#include "search/search_request.hpp"
 
 namespace search {
 

@@ -12,46 +12,11 @@
 #include <string_view>
 
 #include "pages/result_writer.hpp"
+#include "search/search_request.hpp"
 
 namespace search {
 
-// The dialog's 36 check boxes, numbered 1..36; the numbers fix the Tab
-// order and the ranges that the dialog switches as groups.
-class SearchOptions {
- public:
-  static constexpr int kCount = 36;
-  static constexpr int kNouns = 1, kAdjectives = 2, kVerbs = 3;
-  static constexpr int kMasculine = 4, kFeminine = 5, kNeuter = 6;
-  static constexpr int kSingular = 7, kPlural = 8;
-  static constexpr int kCases = 9;               // 9..15: case 1..7
-  static constexpr int kAdjectivePatterns = 16;  // 16..19: AdjectivePattern 0..3
-  static constexpr int kNounPatterns = 20;       // 20..33: NounPattern 0..13
-  static constexpr int kNoInflection = 34, kChangeEndings = 35, kUninflectedWords = 36;
-
-  // Every flag on except NoInflection, as each new search dialog starts.
-  SearchOptions();
-
-  bool& Flag(int number) { return flags_[number - 1]; }
-  bool Flag(int number) const { return flags_[number - 1]; }
-
-  bool Nouns() const { return Flag(kNouns); }
-  bool Adjectives() const { return Flag(kAdjectives); }
-  bool Verbs() const { return Flag(kVerbs); }
-  bool Singular() const { return Flag(kSingular); }
-  bool Plural() const { return Flag(kPlural); }
-  bool Cases(int grammaticalCase) const { return Flag(kCases + grammaticalCase - 1); }
-  bool AdjectivePatterns(int pattern) const { return Flag(kAdjectivePatterns + pattern); }
-  bool NounPatterns(int pattern) const { return Flag(kNounPatterns + pattern); }
-  bool ChangeEndings() const { return Flag(kChangeEndings); }
-  bool UninflectedWords() const { return Flag(kUninflectedWords); }
-
- private:
-  std::array<bool, kCount> flags_;
-};
-
-inline constexpr std::size_t kMaxTypedWord = 36;
 inline constexpr std::size_t kMaxStemKey = 40;
-inline constexpr std::uint8_t kMaxLetterCount = 30;
 
 // A rhyme key read from its end, kept as the two parts it is made of (a
 // stem and an ending) so that no form's key has to be joined to be
@@ -80,6 +45,9 @@ struct SearchState : pages::ResultWriterState {
   // rymbar-find --sound: compare sound keys (search/sound_key.hpp) of the
   // written forms instead of rhyme keys. The dialog never sets it.
   bool SoundKeys = false;
+
+  // The folder of word files the run reads.
+  std::string WordFiles = dictionary::kDictionaryDirectory;
 
   // Written by the run; CurrentRecord and DirSearch are the writer's.
   std::string TypedKey;

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// rymbar-find's command line as data: a FindCommand says everything one
+// query asks, and ParseFindArguments fills one from the arguments through
+// the option table. Every face that runs a query (the program, the web
+// server, the tests) builds a FindCommand, so they never disagree. A new
+// option is one row of the table and one field here.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "find/hit_formats.hpp"
+#include "find/hit_selection.hpp"
+#include "search/search_request.hpp"
+
+namespace find {
+
+struct FindCommand {
+  // The directory holding SLOVA, verse.cfg and common-words.txt; without
+  // one, FindDirectory picks it.
+  std::optional<std::string> Directory;
+  search::SearchRequest Search;  // the word, options, letters, sound
+  bool All = false;              // every entry of the page, not only 100 lines
+  bool DumpKeys = false;         // the key of every allowed form instead of a search
+  HitFormat Format = HitFormat::Page;
+  HitSelection Selection;        // --sort, --limit, --syllables
+  bool SelectionGiven = false;   // one of them was given (they need a format of forms)
+};
+
+// One option of the table: its name, whether a value follows it, and what
+// it sets (false, with the reason in error, for a bad value).
+struct FindOption {
+  std::string_view Name;
+  bool TakesValue;
+  bool (*Apply)(FindCommand& command, const std::string& value, std::string& error);
+};
+std::span<const FindOption> FindOptions();
+
+// The names that --off takes, each with the option flag it turns off.
+struct OffName {
+  std::string Name;
+  int Flag;
+};
+const std::vector<OffName>& OffNames();
+
+enum class FindParse { Run, Help, Version, Error };
+
+// The arguments after the program's name. Error leaves a one-line reason
+// in error; Help and Version stop at the first --help or --version.
+FindParse ParseFindArguments(const std::vector<std::string>& args, FindCommand& command, std::string& error);
+
+// The typed word from UTF-8: false, with the reason, for an empty word,
+// one that code page 852 cannot hold, or one of more than 36 characters.
+bool SetFindWord(FindCommand& command, const std::string& utf8, std::string& error);
+
+// The rules between the options (a word unless --dump-keys, which takes
+// none and only the options of the search; --sort, --limit and
+// --syllables only with a format of forms): false, with the reason, for a
+// command that breaks one.
+bool CheckFindCommand(const FindCommand& command, std::string& error);
+
+// The text of --help.
+extern const std::string_view kFindUsage;
+
+}  // namespace find

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "find/find_data.hpp"
+
+#include <algorithm>
+
+#include "dictionary/word_record.hpp"
+#include "platform/data_directory.hpp"
+#include "platform/files.hpp"
+
+namespace find {
+
+FindParts PartsFor(const FindCommand& command) { return {.CommonWords = command.Format != HitFormat::Page}; }
+
+std::optional<FindData> LoadFindData(const std::string& directory, std::string& error, FindParts parts) {
+  if (!platform::CanEnterDirectory(directory)) {
+    error = "cannot enter directory " + directory;
+    return std::nullopt;
+  }
+  FindData data;
+  data.Directory = directory;
+  const std::string prefix = directory + "/";
+  data.WordFiles = prefix + dictionary::kDictionaryDirectory;
+  const std::optional<std::string> tables = platform::ReadWholeFile(prefix + "verse.cfg", grammar::kGrammarSize);
+  if (tables && tables->size() == grammar::kGrammarSize) std::copy(tables->begin(), tables->end(), data.Tables.begin());
+  if (parts.CommonWords) dictionary::CommonWords::Load(prefix + dictionary::kCommonWordsFile, data.CommonWords);
+  return data;
+}
+
+std::string FindDirectory(const FindCommand& command) {
+  return command.Directory ? *command.Directory : platform::SearchDirectory(dictionary::kDictionaryDirectory);
+}
+
+}  // namespace find

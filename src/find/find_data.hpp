@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// What a data directory gives every query over it: the ending tables, the
+// list of common words, and where the word files lie. Loaded once and
+// read-only afterwards, so one FindData serves any number of queries, in
+// any number of threads at once.
+
+#include <optional>
+#include <string>
+
+#include "dictionary/common_words.hpp"
+#include "find/find_command.hpp"
+#include "grammar/grammar_tables.hpp"
+
+namespace find {
+
+struct FindData {
+  std::string Directory;  // as it was named
+  std::string WordFiles;  // its SLOVA, under Directory
+  // From verse.cfg; all empty cells when the file is missing or of the
+  // wrong size (it is never rewritten here).
+  grammar::GrammarBlock Tables{};
+  // From common-words.txt; without the list every form ranks alike.
+  dictionary::CommonWords CommonWords;
+};
+
+// Which parts to load: the page and the dumped keys need no common words.
+struct FindParts {
+  bool CommonWords = true;
+};
+FindParts PartsFor(const FindCommand& command);
+
+// Nothing, with a one-line reason, when the directory cannot be entered;
+// a missing file leaves its part empty, as the programs have always read
+// the directory.
+std::optional<FindData> LoadFindData(const std::string& directory, std::string& error, FindParts parts = {});
+
+// The command's directory, or the one rymbar-find reads when none is
+// named (platform::SearchDirectory).
+std::string FindDirectory(const FindCommand& command);
+
+}  // namespace find
