@@ -44,76 +44,262 @@ std::optional<std::size_t> ParseLimit(std::string_view text) {
   return value;
 }
 
+namespace {
+
+// Rough heap bytes of a table entry besides its texts: the node, its
+// bucket, the string headers and the allocator's own words.
+constexpr std::size_t kEntryBytes = 128;
+
+void PutNumber(std::string& out, std::uint64_t value) {
+  while (value >= 0x80) {
+    out += static_cast<char>((value & 0x7F) | 0x80);
+    value >>= 7;
+  }
+  out += static_cast<char>(value);
+}
+
+std::uint64_t GetNumber(std::string_view& in) {
+  std::uint64_t value = 0;
+  for (int shift = 0; !in.empty(); shift += 7) {
+    const auto byte = static_cast<unsigned char>(in.front());
+    in.remove_prefix(1);
+    value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    if (!(byte & 0x80)) break;
+  }
+  return value;
+}
+
+void PutText(std::string& out, std::string_view text) {
+  PutNumber(out, text.size());
+  out += text;
+}
+
+std::string_view GetText(std::string_view& in) {
+  const std::size_t length = std::min<std::uint64_t>(GetNumber(in), in.size());
+  const std::string_view text = in.substr(0, length);
+  in.remove_prefix(length);
+  return text;
+}
+
+// Big-endian, so that bytes compare as the numbers do.
+void PutOrdered(std::string& out, std::uint64_t value, int bytes) {
+  for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+// The search order's key of a form written before the list stopped
+// streaming: before every key of a form found later.
+constexpr std::string_view kWrittenKey("\0\0\0\0\0\0\0\0", 8);
+
+// A form's group among the spilled best copies: its length, then the
+// form, so that no group's start is another group's start and each
+// group's records lie together, best first.
+std::string FormGroup(std::string_view form) {
+  std::string group;
+  PutText(group, form);
+  return group;
+}
+
+}  // namespace
+
 HitSelector::HitSelector(const HitSelection& selection, HitWriter& writer, const CzechCollation& collation)
     : selection_(selection), writer_(writer), collation_(collation) {}
 
-bool HitSelector::Before(const Held& a, const Held& b) const {
-  const FoundForm& x = a.Form;
-  const FoundForm& y = b.Form;
+HitSelector::~HitSelector() = default;
+
+std::string HitSelector::OrderKey(const FoundForm& form, std::uint64_t sequence) const {
+  std::string key;
+  const auto collated = [&] {
+    // A sort key holds no zero byte, so the zero closes it and a key
+    // that is the start of another sorts first.
+    key += collation_.SortKey(platform::Cp852ToUtf8(form.Form));
+    key += '\0';
+  };
   switch (selection_.Order) {
     case HitOrder::Quality:
-      if (x.MatchedLetters != y.MatchedLetters) return x.MatchedLetters > y.MatchedLetters;
-      if (x.Rank != y.Rank) return x.Rank < y.Rank;
-      if (a.CollationKey != b.CollationKey) return a.CollationKey < b.CollationKey;
+      key += static_cast<char>(0xFF - form.MatchedLetters);
+      PutOrdered(key, form.Rank, 4);
+      collated();
       break;
-    case HitOrder::Common:
-      if (x.Rank != y.Rank) return x.Rank < y.Rank;
-      break;
-    case HitOrder::Alpha:
-      if (a.CollationKey != b.CollationKey) return a.CollationKey < b.CollationKey;
-      break;
+    case HitOrder::Common: PutOrdered(key, form.Rank, 4); break;
+    case HitOrder::Alpha: collated(); break;
     case HitOrder::Search: break;
   }
-  return a.Sequence < b.Sequence;
+  PutOrdered(key, sequence, 8);
+  return key;
+}
+
+std::string HitSelector::Pack(const FoundForm& form) {
+  if (files_.empty() || files_.back() != form.File) files_.push_back(form.File);
+  std::string packed;
+  packed += static_cast<char>(form.Class);
+  packed += static_cast<char>(form.Pattern);
+  packed += static_cast<char>(form.MatchedLetters);
+  PutNumber(packed, static_cast<std::uint64_t>(std::max(form.Syllables, 0)));
+  PutNumber(packed, form.Rank);
+  PutNumber(packed, files_.size() - 1);
+  PutText(packed, form.Form);
+  PutText(packed, form.Word);
+  PutText(packed, form.Label);
+  PutText(packed, form.Matched);
+  return packed;
+}
+
+FoundForm HitSelector::Unpack(std::string_view packed) const {
+  FoundForm form;
+  if (packed.size() < 3) return form;
+  form.Class = static_cast<std::uint8_t>(packed[0]);
+  form.Pattern = static_cast<std::uint8_t>(packed[1]);
+  form.MatchedLetters = static_cast<std::uint8_t>(packed[2]);
+  packed.remove_prefix(3);
+  form.Syllables = static_cast<int>(GetNumber(packed));
+  form.Rank = static_cast<std::uint32_t>(GetNumber(packed));
+  const std::uint64_t file = GetNumber(packed);
+  if (file < files_.size()) form.File = files_[file];
+  form.Form = GetText(packed);
+  form.Word = GetText(packed);
+  form.Label = GetText(packed);
+  form.Matched = GetText(packed);
+  return form;
 }
 
 bool HitSelector::Done() const {
-  return selection_.Order == HitOrder::Search && selection_.Limit && written_ >= *selection_.Limit;
+  return selection_.Order == HitOrder::Search && !deferred_ && selection_.Limit && written_ >= *selection_.Limit;
 }
 
 void HitSelector::Add(FoundForm&& form) {
   if (selection_.Syllables && !selection_.Syllables->Holds(form.Syllables)) return;
-  if (selection_.Order == HitOrder::Search) {
+  if (selection_.Order == HitOrder::Search && !deferred_) {
     if (Done()) return;
-    if (selection_.Distinct && !placeOf_.emplace(form.Form, written_).second) return;
+    if (selection_.Distinct) {
+      if (writtenForms_.contains(form.Form)) return;
+      const std::size_t bytes = form.Form.size() + kEntryBytes;
+      if (writtenBytes_ + bytes > selection_.MemoryBytes / 2) {
+        StopStreaming();
+        Keep(std::move(form));
+        return;
+      }
+      writtenForms_.insert(form.Form);
+      writtenBytes_ += bytes;
+    }
     writer_.Write(form);
     ++written_;
     return;
   }
-  Held held{std::move(form), {}, sequence_++};
-  if (selection_.Order == HitOrder::Quality || selection_.Order == HitOrder::Alpha)
-    held.CollationKey = collation_.SortKey(platform::Cp852ToUtf8(held.Form.Form));
-  if (selection_.Distinct) {
-    const auto [place, fresh] = placeOf_.emplace(held.Form.Form, held_.size());
-    if (!fresh) {
-      if (Before(held, held_[place->second])) held_[place->second] = std::move(held);
+  Keep(std::move(form));
+}
+
+void HitSelector::Keep(FoundForm&& form) {
+  std::string key = OrderKey(form, ++sequence_);
+  if (!selection_.Distinct) {
+    Ordered().Add(key, Pack(form));
+    return;
+  }
+  const auto [place, fresh] = best_.try_emplace(form.Form);
+  Best& best = place->second;
+  if (!fresh) {
+    if (std::string_view(best.Record).substr(0, best.KeyBytes) <= key) return;
+    bestBytes_ -= best.Record.size();
+  } else {
+    bestBytes_ += place->first.size() + kEntryBytes;
+  }
+  best.KeyBytes = static_cast<std::uint32_t>(key.size());
+  best.Record = std::move(key);
+  best.Record += Pack(form);
+  bestBytes_ += best.Record.size();
+  if (bestBytes_ > selection_.MemoryBytes / 2) ShrinkBest();
+}
+
+void HitSelector::ShrinkBest() {
+  // Cut to the limit: a form whose best copy so far is beaten by the
+  // limit's count of other forms cannot make the list, whatever comes.
+  // Not once forms were written ahead: forms that are beaten only by
+  // forms already written may still be needed.
+  if (selection_.Limit && *selection_.Limit < best_.size() && !deferred_) {
+    const std::size_t keep = *selection_.Limit;
+    using Place = decltype(best_)::iterator;
+    std::vector<Place> places;
+    places.reserve(best_.size());
+    for (Place place = best_.begin(); place != best_.end(); ++place) places.push_back(place);
+    const auto key = [](Place place) {
+      return std::string_view(place->second.Record).substr(0, place->second.KeyBytes);
+    };
+    std::nth_element(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(keep), places.end(),
+                     [&](Place a, Place b) { return key(a) < key(b); });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < keep; ++i) kept += places[i]->first.size() + places[i]->second.Record.size() + kEntryBytes;
+    if (kept <= selection_.MemoryBytes / 4) {
+      for (std::size_t i = keep; i < places.size(); ++i) best_.erase(places[i]);
+      bestBytes_ = kept;
       return;
     }
   }
-  held_.push_back(std::move(held));
-  if (selection_.Limit && held_.size() >= 2 * *selection_.Limit + 1024) Trim();
+  SpillBest();
 }
 
-void HitSelector::Trim() {
-  const std::size_t keep = *selection_.Limit;
-  const auto before = [this](const Held& a, const Held& b) { return Before(a, b); };
-  std::nth_element(held_.begin(), held_.begin() + keep, held_.end(), before);
-  held_.resize(keep);
-  RebuildIndex();
+void HitSelector::SpillBest() {
+  for (auto place = best_.begin(); place != best_.end(); place = best_.erase(place)) {
+    const std::string_view record = place->second.Record;
+    ByForm().Add(FormGroup(place->first) + std::string(record.substr(0, place->second.KeyBytes)),
+                 record.substr(place->second.KeyBytes));
+  }
+  bestBytes_ = 0;
 }
 
-void HitSelector::RebuildIndex() {
-  if (!selection_.Distinct) return;
-  placeOf_.clear();
-  for (std::size_t i = 0; i < held_.size(); ++i) placeOf_.emplace(held_[i].Form.Form, i);
+void HitSelector::StopStreaming() {
+  deferred_ = true;
+  for (auto form = writtenForms_.begin(); form != writtenForms_.end(); form = writtenForms_.erase(form))
+    ByForm().Add(FormGroup(*form) + std::string(kWrittenKey), {});
+  std::unordered_set<std::string>().swap(writtenForms_);
+  writtenBytes_ = 0;
+}
+
+SpilledRuns& HitSelector::Ordered() {
+  if (!ordered_) {
+    SpillLimits limits;
+    limits.MemoryBytes = selection_.MemoryBytes;
+    if (selection_.Limit) limits.Keep = *selection_.Limit - std::min(written_, *selection_.Limit);
+    ordered_ = std::make_unique<SpilledRuns>(limits);
+  }
+  return *ordered_;
+}
+
+SpilledRuns& HitSelector::ByForm() {
+  if (!byForm_) {
+    SpillLimits limits;
+    limits.MemoryBytes = selection_.MemoryBytes / 2;
+    byForm_ = std::make_unique<SpilledRuns>(limits);
+  }
+  return *byForm_;
 }
 
 void HitSelector::Finish() {
-  const auto before = [this](const Held& a, const Held& b) { return Before(a, b); };
-  std::sort(held_.begin(), held_.end(), before);
-  if (selection_.Limit && held_.size() > *selection_.Limit) held_.resize(*selection_.Limit);
-  for (const Held& held : held_) writer_.Write(held.Form);
-  held_.clear();
+  if (selection_.Distinct && byForm_) {
+    SpillBest();
+    std::string last;
+    bool first = true;
+    byForm_->Merge([&](std::string_view key, std::string_view payload) {
+      const std::string_view form = GetText(key);
+      if (!first && form == last) return true;
+      first = false;
+      last = form;
+      if (key != kWrittenKey) Ordered().Add(key, payload);
+      return true;
+    });
+    byForm_.reset();
+  } else if (selection_.Distinct) {
+    for (auto place = best_.begin(); place != best_.end(); place = best_.erase(place)) {
+      const std::string_view record = place->second.Record;
+      Ordered().Add(record.substr(0, place->second.KeyBytes), record.substr(place->second.KeyBytes));
+    }
+  }
+  bestBytes_ = 0;
+  if (ordered_) {
+    ordered_->Merge([&](std::string_view, std::string_view payload) {
+      writer_.Write(Unpack(payload));
+      return true;
+    });
+    ordered_.reset();
+  }
   writer_.Finish();
 }
 

@@ -2,18 +2,21 @@
 #pragma once
 // Which of the rhyming forms rymbar-find lists, and in what order: a
 // syllable count, each written form once (for the words format), an
-// order, a limit. Forms arrive in the order of the search.
+// order, a limit.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <unordered_map>
-#include <deque>
+#include <unordered_set>
+#include <vector>
 
 #include "find/czech_collation.hpp"
 #include "find/found_form.hpp"
 #include "find/hit_formats.hpp"
+#include "find/spilled_runs.hpp"
 
 namespace find {
 
@@ -41,12 +44,25 @@ struct HitSelection {
   std::optional<std::size_t> Limit;
   std::optional<SyllableRange> Syllables;
   bool Distinct = false;  // each written form once, at its best place
+  // What the held forms may take before they go to temporary files; the
+  // run's memory stays within a small multiple of it whatever the hits.
+  std::size_t MemoryBytes = std::size_t{32} << 20;
 };
 
+// Forms arrive in the order of the search. The search order streams; a
+// sorted list is held as compact records (an order key and the packed
+// fields) in SpilledRuns, which spills sorted runs to temporary files and
+// merges them at the end. Each written form once (Distinct): the best
+// copy of each form is kept in a table; a table too big for its memory is
+// cut to the limit when the limit's forms fit, else spilled in runs
+// ordered by form, whose first record of each form is its best place.
+// Failures to get memory or a temporary file throw (std::bad_alloc,
+// SpillError).
 class HitSelector {
  public:
   // The collation is needed for the quality and alpha orders.
   HitSelector(const HitSelection& selection, HitWriter& writer, const CzechCollation& collation);
+  ~HitSelector();
 
   void Add(FoundForm&& form);
   // True once no further form can change the output (the search order's
@@ -56,26 +72,40 @@ class HitSelector {
   void Finish();
 
  private:
-  struct Held {
-    FoundForm Form;
-    std::string CollationKey;
-    std::uint64_t Sequence;
+  struct Best {
+    std::string Record;  // the order key, then the packed fields
+    std::uint32_t KeyBytes;
   };
-  bool Before(const Held& a, const Held& b) const;
-  // Keeps the best Limit forms once the held ones reach twice as many,
-  // so that memory stays bounded by the limit.
-  void Trim();
-  void RebuildIndex();
+  // Bytes that sort as the order wants; unique, as they end in the
+  // form's place in the search.
+  std::string OrderKey(const FoundForm& form, std::uint64_t sequence) const;
+  std::string Pack(const FoundForm& form);
+  FoundForm Unpack(std::string_view packed) const;
+  void Keep(FoundForm&& form);
+  void ShrinkBest();
+  void SpillBest();
+  // Search order, each form once: written forms no longer fit, so the
+  // rest of the list waits for the end like a sorted one.
+  void StopStreaming();
+  SpilledRuns& Ordered();
+  SpilledRuns& ByForm();
 
   HitSelection selection_;
   HitWriter& writer_;
   const CzechCollation& collation_;
   std::uint64_t sequence_ = 0;
   std::size_t written_ = 0;
-  // A deque grows without copying what it holds, which halves the peak.
-  std::deque<Held> held_;
-  // Distinct: where each written form is held, or (search order) that it was written.
-  std::unordered_map<std::string, std::size_t> placeOf_;
+  // The names of the dictionary files, which packed forms hold by number.
+  std::vector<std::string> files_;
+  // Search order, each form once: the forms written so far, and their bytes.
+  std::unordered_set<std::string> writtenForms_;
+  std::size_t writtenBytes_ = 0;
+  bool deferred_ = false;  // StopStreaming was called
+  // Distinct: each form's best copy so far, and the bytes it takes.
+  std::unordered_map<std::string, Best> best_;
+  std::size_t bestBytes_ = 0;
+  std::unique_ptr<SpilledRuns> byForm_;   // the best copies spilled, by form
+  std::unique_ptr<SpilledRuns> ordered_;  // the list in its order
 };
 
 }  // namespace find

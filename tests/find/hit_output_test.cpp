@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,6 +180,48 @@ TEST(HitOutputTest, ALimitKeepsTheBestOfManyFormsWithinBoundedMemory) {
     for (int words = 0; words < 5; ++words) cut = full.find(' ', cut) + 1;
     EXPECT_EQ(Selected(limited, forms), full.substr(0, cut)) << distinct;
   }
+}
+
+TEST(HitOutputTest, ATinyBufferSpillingManyRunsListsWhatTheInMemorySortLists) {
+  // Forms repeated with other ranks and letters (so a form's best place
+  // differs from its first), ranks and letters that tie often, and forms
+  // that differ in case or accents only.
+  std::vector<FoundForm> forms;
+  const char* stems[] = {"kos", "Kos", "kůs", "chrt", "crt", "hrad", "hrát", "ďas", "das"};
+  for (std::uint32_t i = 0; i < 6000; ++i) {
+    FoundForm form = Form(std::string(stems[i % 9]) + std::to_string(i / 9 % 200), 1 + i % 3, i * 13 % 40, 1 + i % 4);
+    form.Word = "word" + std::to_string(i);
+    form.File = i < 3000 ? "a.txt" : "b.txt";
+    forms.push_back(std::move(form));
+  }
+  const std::size_t kNoEnd = std::numeric_limits<std::size_t>::max();
+  for (HitOrder order : {HitOrder::Search, HitOrder::Quality, HitOrder::Common, HitOrder::Alpha})
+    for (bool distinct : {false, true})
+      for (std::optional<std::size_t> limit : {std::optional<std::size_t>(), std::optional<std::size_t>(7),
+                                               std::optional<std::size_t>(1400), std::optional<std::size_t>(kNoEnd)}) {
+        HitSelection inMemory;
+        inMemory.Order = order;
+        inMemory.Distinct = distinct;
+        inMemory.Limit = limit;
+        HitSelection tiny = inMemory;
+        tiny.MemoryBytes = 4096;
+        // Every field, so that the packed forms are seen to come back whole.
+        const auto listed = [&](const HitSelection& selection) {
+          static const CzechCollation collation;
+          std::ostringstream out;
+          auto writer = MakeHitWriter(HitFormat::Tsv, out);
+          HitSelector selector(selection, *writer, collation);
+          for (FoundForm form : forms) selector.Add(std::move(form));
+          selector.Finish();
+          return out.str();
+        };
+        const std::string expected = listed(inMemory);
+        EXPECT_EQ(listed(tiny), expected) << int(order) << distinct << limit.value_or(0);
+        if (!limit || *limit == kNoEnd) {
+          // A header, and 9 stems by 200 numbers distinct.
+          EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), distinct ? 1801 : 6001);
+        }
+      }
 }
 
 TEST(HitOutputTest, BadNamesAndNumbersAreRefused) {
