@@ -22,17 +22,29 @@ std::optional<std::string> InstalledDataDirectory();
 // the home. Nothing, with the reason, when there is no home to be found.
 std::optional<std::string> UserDataDirectory(std::string& error);
 
-// Makes `directory` with its parents and copies into it every file and
-// folder of `from` that it does not hold yet; whatever is there already
-// stays as it is. Each file appears whole or not at all. False, with a
-// one-line reason, at the first failure.
-bool FillDataDirectory(const std::string& from, const std::string& directory, std::string& error);
+// Makes `directory` with its parents and fills it from the shipped data
+// in `from`, one start at a time (two first starts at once take turns).
+// Every file of `from` that the directory lacks is copied; each copy gets
+// its name only when whole, so a start killed half-way leaves whole files
+// or none, and the next start completes the directory. When the shipped
+// data is not what the directory was last filled from (its manifest
+// differs from the copy kept in the directory), the user's files are
+// brought up to it: a file still as shipped is replaced by the new one; a
+// dictionary file (in the folder `dictionary`) that the user only added
+// records to becomes the new file followed by those records; any other
+// changed file stays, and the new one is put beside it (`name.new`, or
+// `dictionary.new/name` for a dictionary file, the first free name), which
+// `notice` then names in one line. False, with a one-line reason, at the
+// first failure.
+bool FillDataDirectory(const std::string& from, const std::string& directory, const std::string& dictionary,
+                       std::string& error, std::string& notice);
 
 // Makes the interactive program's working directory the current one:
 // nothing changes when the current directory holds `dictionary` or the
 // program has no shipped data; otherwise the user's data directory,
-// filled first. False, with a one-line reason, when that fails.
-bool EnterWorkingDirectory(const std::string& dictionary, std::string& error);
+// filled first (`notice` as FillDataDirectory leaves it). False, with a
+// one-line reason, when that fails.
+bool EnterWorkingDirectory(const std::string& dictionary, std::string& error, std::string& notice);
 
 // The directory the batch search reads when none is named: the current
 // one when it holds `dictionary`, else the user's data directory when it

@@ -2,6 +2,8 @@
 #include "platform/files.hpp"
 
 #include <dirent.h>
+#include <signal.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/byte_scan.hpp"
@@ -102,6 +105,28 @@ bool CopyAll(int in, int out) {
   }
 }
 
+// A temporary file's name (for mkstemp) names the process that made it,
+// so one that a killed process left behind can be told from one in use.
+std::string TemporaryName(const std::string& directory) {
+  return directory + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-XXXXXX";
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Gives the temporary file its final name, unless that name is taken.
+bool RenameToFreeName(const std::string& temp, const std::string& to) {
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the exclusive rename: a hard link is exclusive too.
+  if (::link(temp.c_str(), to.c_str()) != 0) return false;
+  ::unlink(temp.c_str());
+  return true;
+}
+
 // Writes a new file through a temporary file beside path and a rename,
 // so a failed write leaves the old file as it was.
 template <typename Write>
@@ -111,13 +136,13 @@ bool ReplaceFileWith(const std::string& name, Write write) {
   if (!target) return false;
   const std::string& path = *target;
   // A read-only file stays as it is: a rename would get round its mode.
-  mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
+  mode_t mode = NewFileMode();
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return false;
     mode = st.st_mode & 07777;
   }
-  std::string temp = DirectoryOf(path) + ".rymbar-XXXXXX";
+  std::string temp = TemporaryName(DirectoryOf(path));
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   bool ok = write(fd) && ::fsync(fd) == 0;
@@ -342,14 +367,44 @@ bool CopyToNewFile(const std::string& from, const std::string& to) {
   struct stat st;
   int in = OpenRegularFile(from, O_RDONLY, st);
   if (in < 0) return false;
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  // Whole or not at all: the copy gets its name only once it is complete,
+  // so a process killed half-way leaves no part of a file under it.
+  std::string temp = TemporaryName(DirectoryOf(to));
+  int out = ::mkstemp(temp.data());
   bool ok = out >= 0 && CopyAll(in, out) && ::fsync(out) == 0;
   if (out >= 0) {
     ok = (::close(out) == 0) && ok;
-    if (!ok) ::unlink(to.c_str());
+    ok = ok && ::chmod(temp.c_str(), NewFileMode()) == 0 && RenameToFreeName(temp, to);
+    const int failure = errno;
+    if (!ok) ::unlink(temp.c_str());
+    errno = failure;
   }
   ::close(in);
   return ok;
+}
+
+void RemoveStaleTemporaryFiles(const std::string& directory) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(kTemporaryPrefix)) continue;
+    const std::string_view rest = name.substr(kTemporaryPrefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos ||
+        !std::all_of(rest.begin(), rest.begin() + dash, [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const long pid = std::strtol(std::string(rest.substr(0, dash)).c_str(), nullptr, 10);
+    if (pid > 0 && pid <= INT_MAX && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      stale.emplace_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : stale) {
+    const std::string path = directory + "/" + name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
 }
 
 bool TruncateFile(const std::string& path, std::uint64_t length) {

@@ -85,9 +85,17 @@ bool ReplaceFile(const std::string& path, const std::string& content);
 
 // Copies a regular file of any size as ReplaceFile writes one.
 bool CopyFile(const std::string& from, const std::string& to);
-// Copies a regular file to a name that must not exist yet: false, and
-// nothing left behind, when the name is taken or the copy fails.
+// Copies a regular file to a name that must not exist yet: false (errno
+// EEXIST when the name is taken), and nothing left behind, when the name
+// is taken or the copy fails. The name appears only with the whole copy.
 bool CopyToNewFile(const std::string& from, const std::string& to);
+
+// Temporary files of the writes above are made beside their file as
+// ".rymbar-" + the writing process's id + "-" + six characters.
+inline constexpr std::string_view kTemporaryPrefix = ".rymbar-";
+// Removes the temporary files in a directory whose process is gone (one
+// killed half-way through a write).
+void RemoveStaleTemporaryFiles(const std::string& directory);
 bool TruncateFile(const std::string& path, std::uint64_t length);
 
 // Appends bytes at the end of a file, creating it when missing, under the

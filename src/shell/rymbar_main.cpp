@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string_view>
@@ -51,10 +52,15 @@ int main(int argc, char** argv) {
     std::cerr << "rymbar: " << why << "\n";
     return 1;
   }
-  if (!platform::EnterWorkingDirectory(dictionary::kDictionaryDirectory, why)) {
+  // A write past the file-size limit fails and is reported like any other
+  // failed write, instead of killing the program half-way through a copy.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::string notice;
+  if (!platform::EnterWorkingDirectory(dictionary::kDictionaryDirectory, why, notice)) {
     std::cerr << "rymbar: " << why << "\n";
     return 1;
   }
+  if (!notice.empty()) std::cerr << "rymbar: " << notice << "\n";
   if (!shell::EnsureDictionaryDirectory()) {
     std::cout << shell::DictionaryDirectoryMessage() << std::flush;
     return 1;

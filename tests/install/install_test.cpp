@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "e2e/vterm_session.hpp"
+#include "platform/data_manifest.hpp"
 #include "support/child_process.hpp"
 
 namespace {
@@ -124,8 +125,25 @@ TEST_F(InstalledCopy, EveryFileIsInItsPlace) {
     SCOPED_TRACE(path);
     EXPECT_TRUE(fs::is_regular_file(kPrefix / path));
   }
-  // The shipped data whole: every file of the repository's data folder.
-  EXPECT_EQ(Tree(kPrefix / "share/rymbar"), Tree(kShippedData));
+  // The shipped data whole: every file of the repository's data folder,
+  // and its manifest.
+  std::map<std::string, std::string> installed = Tree(kPrefix / "share/rymbar");
+  ASSERT_EQ(installed.count("manifest.txt"), 1u);
+  const std::string manifest = installed["manifest.txt"];
+  installed.erase("manifest.txt");
+  EXPECT_EQ(installed, Tree(kShippedData));
+  // The manifest, as the build wrote it, names each installed file with
+  // its size and checksum as the program computes them.
+  const auto parsed = platform::ParseDataManifest(manifest);
+  ASSERT_TRUE(parsed) << manifest;
+  EXPECT_EQ(parsed->version, RYMBAR_VERSION);
+  std::map<std::string, std::string> listed;
+  for (const platform::ShippedFile& file : parsed->files) {
+    listed[file.path] = file.sha256;
+    EXPECT_EQ(file.size, installed[file.path].size()) << file.path;
+  }
+  ASSERT_EQ(listed.size(), installed.size());
+  for (const auto& [path, content] : installed) EXPECT_EQ(listed[path], platform::Sha256Hex(content)) << path;
 }
 
 TEST_F(InstalledCopy, VersionAndUsage) {
@@ -224,7 +242,10 @@ TEST_P(FirstStart, FillsTheDataDirectoryAndLaterStartsKeepTheUsersFiles) {
     ASSERT_TRUE(s.EnterMainMenu()) << s.ScreenText();
     EXPECT_EQ(s.QuitFromMainMenu(), 0);
   }
-  EXPECT_EQ(Tree(data), Tree(kShippedData));
+  // The shipped data, and the record of what it was filled from.
+  std::map<std::string, std::string> filled = Tree(kShippedData);
+  filled[".filled-from.txt"] = ReadAll(kPrefix / "share/rymbar/manifest.txt");
+  EXPECT_EQ(Tree(data), filled);
   EXPECT_TRUE(fs::is_empty(work_));
 
   std::string verse = ReadAll(data / "verse.cfg");
@@ -256,6 +277,58 @@ TEST_F(InstalledCopy, StartedWhereADictionaryIsItWorksThere) {
   EXPECT_EQ(s.QuitFromMainMenu(), 0);
   EXPECT_TRUE(fs::exists(work_ / "verse.cfg"));
   EXPECT_TRUE(fs::is_empty(home_));
+}
+
+// A disk that fills up during the first start (here a file-size limit):
+// one line and exit code 1, and every file there is whole or absent; the
+// next start, with room, completes the directory.
+TEST_F(InstalledCopy, AFirstStartThatRunsOutOfRoomSaysSoAndLeavesWholeFiles) {
+  ScopedEnvironment environment(home_, std::nullopt);
+  const fs::path data = home_ / ".local/share/rymbar";
+  {
+    e2e::VTermSession s({.program = rymbar_, .directory = work_, .fileSizeLimit = 1 << 20});
+    EXPECT_EQ(s.WaitForExit(), 1);
+    EXPECT_FALSE(s.AltScreenEverUsed());
+    EXPECT_TRUE(s.Output().starts_with("rymbar: nelze zkopírovat ")) << s.Output();
+    EXPECT_TRUE(s.Output().ends_with(": File too large\r\n")) << s.Output();
+    EXPECT_EQ(s.Output().find('\n'), s.Output().size() - 1) << s.Output();
+  }
+  const auto shipped = Tree(kShippedData);
+  for (const auto& [path, content] : Tree(data)) {
+    const auto it = shipped.find(path);
+    ASSERT_NE(it, shipped.end()) << path;
+    EXPECT_TRUE(content == it->second) << path << " is not whole";
+  }
+  EXPECT_FALSE(fs::exists(data / ".filled-from.txt"));
+  {
+    e2e::VTermSession s({.program = rymbar_, .directory = work_});
+    ASSERT_TRUE(s.EnterMainMenu()) << s.ScreenText();
+    EXPECT_EQ(s.QuitFromMainMenu(), 0);
+  }
+  std::map<std::string, std::string> filled = shipped;
+  filled[".filled-from.txt"] = ReadAll(kPrefix / "share/rymbar/manifest.txt");
+  EXPECT_EQ(Tree(data), filled);
+}
+
+// A directory with the user's own tables, filled before it kept a record
+// of the shipped data: the tables stay, the shipped ones go beside them,
+// and one line says so before the program starts as usual.
+TEST_F(InstalledCopy, TablesTheUserChangedStayAndOneLineSaysWhereTheNewOnesAre) {
+  ScopedEnvironment environment(home_, std::nullopt);
+  const fs::path data = home_ / ".local/share/rymbar";
+  std::string verse = ReadAll(kShippedData / "verse.cfg");
+  verse[1] = 'X';
+  WriteFile(data / "verse.cfg", verse);
+  {
+    e2e::VTermSession s({.program = rymbar_, .directory = work_});
+    ASSERT_TRUE(s.EnterMainMenu()) << s.ScreenText();
+    EXPECT_TRUE(s.Output().starts_with("rymbar: data verze " RYMBAR_VERSION " nenahradila soubory, které jste změnili v " +
+                                       data.string() + "; nové verze jsou vedle nich: verse.cfg.new\r\n"))
+        << s.Output().substr(0, 300);
+    EXPECT_EQ(s.QuitFromMainMenu(), 0);
+  }
+  EXPECT_EQ(ReadAll(data / "verse.cfg"), verse);
+  EXPECT_EQ(ReadAll(data / "verse.cfg.new"), ReadAll(kShippedData / "verse.cfg"));
 }
 
 // A data directory that cannot be made ends the start with one line on
