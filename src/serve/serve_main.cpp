@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// rymbar-serve: the rhyme search as a page in the browser, served on this
+// machine only unless told otherwise.
+
+#include <pthread.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "dictionary/word_record.hpp"
+#include "grammar/grammar_tables.hpp"
+#include "platform/data_directory.hpp"
+#include "platform/files.hpp"
+#include "platform/installation.hpp"
+#include "serve/http_server.hpp"
+#include "serve/process_finder.hpp"
+#include "serve/routes.hpp"
+#include "serve/serve_options.hpp"
+
+extern char** environ;
+
+namespace {
+
+// The URL is one argument of xdg-open, never a shell's text. The browser
+// outlives the server; a thread reaps xdg-open itself.
+void OpenInBrowser(const std::string& url) {
+  char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    std::cerr << "rymbar-serve: cannot start xdg-open; open " << url << " in a browser\n";
+    return;
+  }
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
+void ReadGrammarTables() {
+  std::optional<std::string> content = platform::ReadWholeFile("verse.cfg", grammar::kGrammarSize);
+  if (content && content->size() == grammar::kGrammarSize)
+    std::copy(content->begin(), content->end(), grammar::GrammarTables.begin());
+}
+
+std::string ProgramDirectory() {
+  std::error_code failed;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+  return failed ? std::string(".") : self.parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  serve::ServeOptions options;
+  std::string error;
+  switch (serve::ParseServeArguments(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    case serve::ServeParsed::Help:
+      std::cout << serve::kServeUsage;
+      return 0;
+    case serve::ServeParsed::Version:
+      std::cout << "rymbar-serve " << platform::kVersion << '\n';
+      return 0;
+    case serve::ServeParsed::Error:
+      std::cerr << "rymbar-serve: " << error << '\n';
+      return 2;
+    case serve::ServeParsed::Run:
+      break;
+  }
+  const std::string directory = options.Directory.value_or(platform::SearchDirectory(dictionary::kDictionaryDirectory));
+  std::error_code failed;
+  const std::filesystem::path absolute = std::filesystem::absolute(directory, failed);
+  // New words are appended relative to the data directory, which stays
+  // the current one for the whole run.
+  std::filesystem::current_path(absolute, failed);
+  if (failed) {
+    std::cerr << "rymbar-serve: cannot enter directory " << directory << '\n';
+    return 2;
+  }
+  if (!platform::IsDirectory(dictionary::kDictionaryDirectory)) {
+    std::cerr << "rymbar-serve: " << directory << " holds no SLOVA directory\n";
+    return 2;
+  }
+  ReadGrammarTables();
+
+  // The signals are taken by one thread; the workers never see them.
+  sigset_t stopping;
+  sigemptyset(&stopping);
+  sigaddset(&stopping, SIGINT);
+  sigaddset(&stopping, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
+
+  serve::ServerLimits limits;
+  limits.Threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 4, 16);
+  serve::HttpServer server(limits);
+  if (!server.Bind(options.Address, options.Port, error)) {
+    std::cerr << "rymbar-serve: " << error << '\n';
+    return 1;
+  }
+  const serve::ProcessFinder finder(ProgramDirectory() + "/rymbar-find", absolute.string());
+  serve::WordStore words;
+  const serve::OwnOrigins origins(options.Address, server.Port());
+  serve::Services services{finder, words, origins};
+
+  const std::string url = serve::UrlOf(options.Address, server.Port());
+  std::cout << url << std::endl;
+  if (options.Open) OpenInBrowser(url);
+
+  std::thread signals([&] {
+    int signal = 0;
+    sigwait(&stopping, &signal);
+    server.Stop();
+  });
+  const bool served = server.Serve([&](const serve::HttpRequest& request) { return serve::Route(request, services); });
+  // Serve ends only through Stop, or when listening fails: wake the
+  // signal thread in that case.
+  if (!served) pthread_kill(signals.native_handle(), SIGTERM);
+  signals.join();
+  return served ? 0 : 1;
+}
