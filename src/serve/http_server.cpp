@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -121,29 +122,41 @@ bool HttpServer::Bind(const std::string& address, int port, std::string& error) 
 
 bool HttpServer::Serve(std::function<Answer(const HttpRequest&)> handler) {
   const ServerLimits limits = limits_;
-  server_->set_pre_routing_handler([handler, limits](const httplib::Request& request, httplib::Response& response) {
+  // Limits first, before the library reads a body.
+  server_->set_pre_routing_handler([limits](const httplib::Request& request, httplib::Response& response) {
     SetSecurityHeaders(response);
-    Answer answer;
-    if (request.target.size() > limits.MaxTarget) {
-      answer = ErrorAnswer(414, "Adresa je příliš dlouhá.", "request target too long");
-    } else if (request.headers.size() > limits.MaxHeaders) {
-      answer = ErrorAnswer(431, "Příliš mnoho hlaviček.", "too many header fields");
-    } else {
-      HttpRequest asked;
-      asked.Method = request.method;
-      asked.Path = request.path;
-      for (const auto& [name, value] : request.params) asked.Query.emplace_back(name, value);
-      asked.Host = request.get_header_value("Host");
-      asked.Origin = request.get_header_value("Origin");
-      asked.ContentType = request.get_header_value("Content-Type");
-      asked.Body = request.body;
-      answer = handler(asked);
-    }
-    response.status = answer.Status;
-    for (const auto& [name, value] : answer.Headers) response.set_header(name, value);
-    response.set_content(std::move(answer.Body), answer.ContentType);
+    std::optional<Answer> refused;
+    if (request.target.size() > limits.MaxTarget)
+      refused = ErrorAnswer(414, "Adresa je příliš dlouhá.", "request target too long");
+    else if (request.headers.size() > limits.MaxHeaders)
+      refused = ErrorAnswer(431, "Příliš mnoho hlaviček.", "too many header fields");
+    if (!refused) return httplib::Server::HandlerResponse::Unhandled;
+    response.status = refused->Status;
+    response.set_content(std::move(refused->Body), refused->ContentType);
     return httplib::Server::HandlerResponse::Handled;
   });
+  // Every path and method goes to the one handler, which knows the paths.
+  const auto answer = [handler](const httplib::Request& request, httplib::Response& response) {
+    HttpRequest asked;
+    asked.Method = request.method;
+    asked.Path = request.path;
+    for (const auto& [name, value] : request.params) asked.Query.emplace_back(name, value);
+    asked.Host = request.get_header_value("Host");
+    asked.Origin = request.get_header_value("Origin");
+    asked.ContentType = request.get_header_value("Content-Type");
+    asked.Body = request.body;
+    Answer made = handler(asked);
+    response.status = made.Status;
+    for (const auto& [name, value] : made.Headers) response.set_header(name, value);
+    response.set_content(std::move(made.Body), made.ContentType);
+  };
+  constexpr char kAnyPath[] = ".*";
+  server_->Get(kAnyPath, answer);
+  server_->Post(kAnyPath, answer);
+  server_->Put(kAnyPath, answer);
+  server_->Patch(kAnyPath, answer);
+  server_->Delete(kAnyPath, answer);
+  server_->Options(kAnyPath, answer);
   return server_->listen_after_bind();
 }
 
