@@ -88,7 +88,7 @@ bool ParseLetterCount(FindCommand& command, const std::string& text, std::string
     return false;
   }
   command.Search.LetterCount = static_cast<std::uint8_t>(value);
-  return true;
+  return command.LettersGiven = true;
 }
 
 bool ParseFormat(FindCommand& command, const std::string& text, std::string& error) {
@@ -152,9 +152,11 @@ bool CheckFindCommand(const FindCommand& command, std::string& error) {
   const bool haveWord = !command.Search.TypedWord.empty();
   if (command.DumpKeys && haveWord) {
     error = "--dump-keys takes no WORD";
-  } else if (command.DumpKeys &&
-             (command.Search.SoundKeys || command.SelectionGiven || command.Format != HitFormat::Page)) {
-    error = "--dump-keys prints rhyme keys only: no --sound, --format, --sort, --limit or --syllables";
+  } else if (command.DumpKeys && (command.LettersGiven || command.All || command.Search.SoundKeys ||
+                                   command.SelectionGiven || command.Format != HitFormat::Page)) {
+    error = "--dump-keys prints rhyme keys only: no --letters, --all, --sound, --format, --sort, --limit or --syllables";
+  } else if (command.All && command.Format != HitFormat::Page) {
+    error = "--all lists the page's entries: it takes no --format words, tsv or json";
   } else if (command.SelectionGiven && command.Format == HitFormat::Page) {
     error = "--sort, --limit and --syllables need --format words, tsv or json";
   } else if (!haveWord && !command.DumpKeys) {

@@ -23,6 +23,7 @@ struct FindCommand {
   // one, FindDirectory picks it.
   std::optional<std::string> Directory;
   search::SearchRequest Search;  // the word, options, letters, sound
+  bool LettersGiven = false;     // --letters was given (the dumped keys take none)
   bool All = false;              // every entry of the page, not only 100 lines
   bool DumpKeys = false;         // the key of every allowed form instead of a search
   HitFormat Format = HitFormat::Page;
@@ -57,9 +58,9 @@ FindParse ParseFindArguments(const std::vector<std::string>& args, FindCommand& 
 bool SetFindWord(FindCommand& command, const std::string& utf8, std::string& error);
 
 // The rules between the options (a word unless --dump-keys, which takes
-// none and only the options of the search; --sort, --limit and
-// --syllables only with a format of forms): false, with the reason, for a
-// command that breaks one.
+// none and no option but --dir and --off; --all only for the page;
+// --sort, --limit and --syllables only with a format of forms): false,
+// with the reason, for a command that breaks one.
 bool CheckFindCommand(const FindCommand& command, std::string& error);
 
 // The text of --help.

@@ -2,6 +2,8 @@
 #include "find/find_data.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "dictionary/word_record.hpp"
 #include "platform/data_directory.hpp"
@@ -20,6 +22,13 @@ std::optional<FindData> LoadFindData(const std::string& directory, std::string& 
   data.Directory = directory;
   const std::string prefix = directory + "/";
   data.WordFiles = prefix + dictionary::kDictionaryDirectory;
+  // Without its word files a directory would answer every query with nothing.
+  std::error_code failed;
+  if (!std::filesystem::is_directory(data.WordFiles, failed)) {
+    error = "there is no dictionary in " + directory + ": it holds no directory " +
+            std::string(dictionary::kDictionaryDirectory);
+    return std::nullopt;
+  }
   const std::optional<std::string> tables = platform::ReadWholeFile(prefix + "verse.cfg", grammar::kGrammarSize);
   if (tables && tables->size() == grammar::kGrammarSize) std::copy(tables->begin(), tables->end(), data.Tables.begin());
   if (parts.CommonWords) dictionary::CommonWords::Load(prefix + dictionary::kCommonWordsFile, data.CommonWords);

@@ -30,9 +30,9 @@ struct FindParts {
 };
 FindParts PartsFor(const FindCommand& command);
 
-// Nothing, with a one-line reason, when the directory cannot be entered;
-// a missing file leaves its part empty, as the programs have always read
-// the directory.
+// Nothing, with a one-line reason, when the directory cannot be entered
+// or holds no SLOVA; a missing file leaves its part empty, as the programs
+// have always read the directory.
 std::optional<FindData> LoadFindData(const std::string& directory, std::string& error, FindParts parts = {});
 
 // The command's directory, or the one rymbar-find reads when none is

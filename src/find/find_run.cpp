@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "find/czech_collation.hpp"
 #include "find/form_sink.hpp"
 #include "find/hit_formats.hpp"
 #include "find/hit_selection.hpp"
+#include "find/spilled_runs.hpp"
 #include "pages/text_page.hpp"
+#include "platform/cp852.hpp"
 #include "platform/installation.hpp"
 #include "search/dictionary_scan.hpp"
 #include "search/page_output.hpp"
@@ -69,7 +72,9 @@ void RunPage(const FindCommand& command, search::SearchState& state, search::Tex
 
 }  // namespace
 
-int RunFind(const FindCommand& command, const FindData& data, std::ostream& out, std::string& error) {
+namespace {
+
+int RunFindWhole(const FindCommand& command, const FindData& data, std::ostream& out, std::string& error) {
   std::copy(data.Tables.begin(), data.Tables.end(), grammar::GrammarTables.begin());
   search::SearchState state;
   state.TypedWord = command.Search.TypedWord;
@@ -85,26 +90,58 @@ int RunFind(const FindCommand& command, const FindData& data, std::ostream& out,
   return 2;
 }
 
+// Memory or a temporary file that cannot be had ends the query, never the
+// process: what was written stays, and the reason is one line.
+template <typename Body>
+int Guarded(std::string& error, Body body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+  } catch (const SpillError& failure) {
+    error = failure.what();
+  }
+  return 2;
+}
+
+}  // namespace
+
+int RunFind(const FindCommand& command, const FindData& data, std::ostream& out, std::string& error) {
+  return Guarded(error, [&] { return RunFindWhole(command, data, out, error); });
+}
+
 int RunFindProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   FindCommand command;
   std::string error;
+  // The reason shows the user's arguments; a control character in them
+  // shows as its picture and cannot work on the terminal.
+  const auto failed = [&] {
+    err << "rymbar-find: " << platform::Utf8ToScreenUtf8(error) << '\n';
+    return 2;
+  };
+  const auto printed = [&] {
+    out.flush();
+    if (out) return 0;
+    error = kCannotWrite;
+    return failed();
+  };
   switch (ParseFindArguments(args, command, error)) {
     case FindParse::Help:
       out << kFindUsage;
-      return 0;
+      return printed();
     case FindParse::Version:
       out << "rymbar-find " << platform::kVersion << '\n';
-      return 0;
+      return printed();
     case FindParse::Error:
-      err << "rymbar-find: " << error << '\n';
-      return 2;
+      return failed();
     case FindParse::Run:
       break;
   }
-  const std::optional<FindData> data = LoadFindData(FindDirectory(command), error, PartsFor(command));
-  const int code = data ? RunFind(command, *data, out, error) : 2;
-  if (code != 0) err << "rymbar-find: " << error << '\n';
-  return code;
+  const int code = Guarded(error, [&] {
+    const std::optional<FindData> data = LoadFindData(FindDirectory(command), error, PartsFor(command));
+    return data ? RunFind(command, *data, out, error) : 2;
+  });
+  return code == 0 ? 0 : failed();
 }
 
 }  // namespace find

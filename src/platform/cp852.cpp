@@ -140,6 +140,25 @@ std::string Cp852ToScreenUtf8(std::string_view cp852) {
   return out;
 }
 
+std::string Utf8ToScreenUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    const std::optional<char32_t> c = DecodeUtf8(text, pos);
+    if (!c || *c < 0x80) {
+      if (!c) ++pos;
+      AppendScreenUtf8(out, text.substr(start, 1));
+    } else if (*c < 0xA0) {
+      AppendUtf8(out, 0xFFFD);
+    } else {
+      out += text.substr(start, pos - start);
+    }
+  }
+  return out;
+}
+
 bool IsNonAsciiUtf8(std::string_view bytes) {
   bool nonAscii = false;
   std::size_t pos = 0;

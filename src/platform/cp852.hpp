@@ -82,6 +82,12 @@ std::string Cp852ToUtf8(std::string_view cp852);
 // to print on any terminal.
 std::string Cp852ToScreenUtf8(std::string_view cp852);
 void AppendScreenUtf8(std::string& out, std::string_view cp852);
+// A text meant as UTF-8 (a command-line argument, a path, a message that
+// holds them), made as safe to print: its characters kept, a control code
+// shown as the text screen's picture for it (a C1 control, which some
+// terminals obey too, as U+FFFD), and a byte that is not UTF-8 read as
+// code page 852.
+std::string Utf8ToScreenUtf8(std::string_view text);
 void AppendUtf8(std::string& out, char32_t c);
 // UTF-8 to Unicode characters; nothing when the text is not UTF-8.
 std::optional<std::u32string> Utf8ToUtf32(std::string_view utf8);

@@ -75,6 +75,20 @@ TEST_F(FindCommandTest, CommandLineErrorsNameTheProblemAndExitWith2) {
       {{"--syllables", "2", "x"}, "need --format words, tsv or json"},
       {{"--dump-keys", "--sound"}, "--dump-keys prints rhyme keys only"},
       {{"--dump-keys", "--format", "json"}, "--dump-keys prints rhyme keys only"},
+      // Options that do not apply.
+      {{"--dump-keys", "--all"}, "--dump-keys prints rhyme keys only"},
+      {{"--dump-keys", "--letters", "5"}, "--dump-keys prints rhyme keys only"},
+      {{"--dump-keys", "--letters", "1"}, "--dump-keys prints rhyme keys only"},
+      {{"--all", "--format", "words", "x"}, "--all lists the page's entries"},
+      {{"--format", "json", "--all", "x"}, "--all lists the page's entries"},
+      // A directory without a dictionary: the current one, or one named.
+      {{"x"}, "there is no dictionary in "},
+      {{"--dir", ".", "x"}, "there is no dictionary in .: it holds no directory SLOVA"},
+      // The user's control characters show as pictures.
+      {{"--letters", "\x1b[2J", "x"}, "letter count '←[2J' is not"},
+      {{"--off", "nouns,\a\r\x7f", "x"}, "unknown option name '•♪⌂' for --off"},
+      {{"--bogus\x1b]0;title\x07", "x"}, "unknown option --bogus←]0;title•"},
+      {{"a", "\x9b" "31m"}, "more than one WORD: 'Ť31m'"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.problem);
@@ -84,10 +98,12 @@ TEST_F(FindCommandTest, CommandLineErrorsNameTheProblemAndExitWith2) {
     EXPECT_TRUE(run.err.starts_with("rymbar-find: ")) << run.err;
     EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    for (unsigned char ch : run.err.substr(0, run.err.size() - 1)) EXPECT_TRUE(ch >= 32 && ch != 127) << int(ch);
   }
 }
 
 TEST_F(FindCommandTest, LimitsOfTheArgumentsAreAcceptedAndHelpPrintsUsage) {
+  std::filesystem::create_directory("SLOVA");
   std::string czech;
   for (int i = 0; i < 36; ++i) czech += "ž";
   for (const std::vector<std::string>& args :
@@ -136,10 +152,11 @@ TEST_F(FindCommandTest, PrintsThePageAndChangesNoFile) {
     EXPECT_EQ(Listing(), before);
   }
 
-  // Without a dictionary nothing is found and nothing is created.
+  // Without a dictionary nothing is searched and nothing is created.
   const FindResult run = RunFind({"hrad"});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.starts_with("rymbar-find: there is no dictionary in ")) << run.err;
   EXPECT_FALSE(std::filesystem::exists("SLOVA"));
   EXPECT_FALSE(std::filesystem::exists("verse.cfg"));
 }

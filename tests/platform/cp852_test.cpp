@@ -80,6 +80,25 @@ TEST(Cp852, ScreenTextHoldsNoControlByte) {
   EXPECT_EQ(Cp852ToScreenUtf8("Žluťoučký kůň"_cp), Cp852ToUtf8("Žluťoučký kůň"_cp));
 }
 
+TEST(Cp852, Utf8ShownKeepsItsCharactersAndPicturesItsControls) {
+  struct Case {
+    std::string_view text, shown;
+  } cases[] = {
+      {"--letters \x1b[2J", "--letters ←[2J"},
+      {"kůň 日本 \t\x07\x7f\n", "kůň 日本 ○•⌂◙"},
+      // C1 controls (CSI as U+009B), a lone high byte read as code page 852,
+      // a sequence cut short.
+      {"a\xc2\x9b" "1m", "a\xef\xbf\xbd" "1m"},
+      {"\x9b" "b", "Ťb"},
+      {"\xc5", "┼"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToScreenUtf8(c.text), c.shown) << c.text;
+  std::string every;
+  for (int byte = 0; byte < 256; ++byte) every += static_cast<char>(byte);
+  for (unsigned char ch : Utf8ToScreenUtf8(every)) EXPECT_TRUE(ch >= 32 && ch != 127) << int(ch);
+}
+
 // Runs of printable ASCII go through 8 bytes at a time: every byte at
 // every place of such a run reads as it does alone.
 TEST(Cp852, EveryByteShowsAsItsGlyphWithinAsciiRuns) {
