@@ -2,9 +2,11 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 #include "dictionary/word_record.hpp"
+#include "platform/cp852.hpp"
 #include "platform/data_directory.hpp"
 #include "platform/installation.hpp"
 #include "platform/terminal_platform.hpp"
@@ -30,6 +32,18 @@ constexpr char kUsage[] =
     "  --help           vypíše tento text\n"
     "  --version        vypíše verzi\n";
 
+// One line on standard error. A reason may hold the user's arguments and
+// paths, whose control characters show as pictures.
+void Say(std::string_view reason) { std::cerr << "rymbar: " << platform::Utf8ToScreenUtf8(reason) << "\n"; }
+
+// The exit code after a text on standard output: 2 when it could not be written.
+int Printed() {
+  std::cout.flush();
+  if (std::cout) return 0;
+  Say("výstup nelze zapsat");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,19 +51,19 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[1];
     if (argc == 2 && arg == "--help") {
       std::cout << kUsage;
-      return 0;
+      return Printed();
     }
     if (argc == 2 && arg == "--version") {
       std::cout << "rymbar " << platform::kVersion << "\n";
-      return 0;
+      return Printed();
     }
-    std::cerr << "rymbar: neznámý argument " << (arg == "--help" || arg == "--version" ? argv[2] : argv[1])
-              << "\n" << kUsage;
+    Say(std::string("neznámý argument ") + (arg == "--help" || arg == "--version" ? argv[2] : argv[1]));
+    std::cerr << kUsage;
     return 2;
   }
   std::string why;
   if (!platform::TerminalPlatform::CanDrive(why)) {
-    std::cerr << "rymbar: " << why << "\n";
+    Say(why);
     return 1;
   }
   // A write past the file-size limit fails and is reported like any other
@@ -57,10 +71,10 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   std::string notice;
   if (!platform::EnterWorkingDirectory(dictionary::kDictionaryDirectory, why, notice)) {
-    std::cerr << "rymbar: " << why << "\n";
+    Say(why);
     return 1;
   }
-  if (!notice.empty()) std::cerr << "rymbar: " << notice << "\n";
+  if (!notice.empty()) Say(notice);
   if (!shell::EnsureDictionaryDirectory()) {
     std::cout << shell::DictionaryDirectoryMessage() << std::flush;
     return 1;

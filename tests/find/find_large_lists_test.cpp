@@ -26,8 +26,10 @@ using findcommand::FindResult;
 const std::string kData = RYMBAR_SOURCE_DIR "/data";
 
 // Runs rymbar-find with `args` in a child whose address space is bounded
-// (none when addressSpace is 0), its outputs into files.
-FindResult RunLimited(const std::vector<std::string>& args, rlim_t addressSpace) {
+// (none when addressSpace is 0), its outputs into files, its temporary
+// files in `temporary` (the current directory unless named).
+FindResult RunLimited(const std::vector<std::string>& args, rlim_t addressSpace, std::string temporary = {}) {
+  if (temporary.empty()) temporary = std::filesystem::current_path().string();
   const std::filesystem::path out = std::filesystem::current_path() / "out";
   const std::filesystem::path err = std::filesystem::current_path() / "err";
   const pid_t pid = ::fork();
@@ -36,7 +38,7 @@ FindResult RunLimited(const std::vector<std::string>& args, rlim_t addressSpace)
     const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0) ::_exit(126);
     // Temporary files go beside the outputs, where the test sees them.
-    ::setenv("TMPDIR", std::filesystem::current_path().c_str(), 1);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
     if (addressSpace) {
       const rlimit limit{addressSpace, addressSpace};
       if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
@@ -76,6 +78,30 @@ TEST(FindLargeListsTest, TheLongestSortedListIsWholeIn200MBOfAddressSpace) {
   EXPECT_TRUE(bounded.out == free.out);
   // Nothing left behind in the temporary directory.
   EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
+}
+
+TEST(FindLargeListsTest, MemoryOrATemporaryFileThatCannotBeHadIsOneLineAndExit2) {
+#ifdef RYMBAR_TEST_ASAN
+  GTEST_SKIP() << "the sanitizer reserves more address space than the bound";
+#endif
+  TempDirectory directory;
+  const std::vector<std::string> query = {"--format", "tsv", "--sort", "common", "--letters", "1", "moře"};
+  struct Case {
+    const char* name;
+    rlim_t addressSpace;
+    std::string temporary, reason;
+  } cases[] = {
+      // Enough to start, not enough for the buffer.
+      {"memory", rlim_t{56} << 20, "", "rymbar-find: out of memory\n"},
+      {"temporary file", 0, (directory.path() / "missing").string(),
+       "rymbar-find: cannot make a temporary file in " + (directory.path() / "missing").string() +
+           ": No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    const FindResult run = RunLimited(query, c.addressSpace, c.temporary);
+    EXPECT_EQ(run.exitCode, 2) << c.name;
+    EXPECT_EQ(run.err, c.reason) << c.name;
+  }
 }
 
 TEST(FindLargeListsTest, ALimitBeyondEveryCountListsEverything) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "dictionary/import/dictionary_import.hpp"
+#include "platform/cp852.hpp"
 
 namespace {
 
@@ -44,6 +45,10 @@ void PrintUsage(std::ostream& out) {
          "Exit status: 0 done, 1 SLOVA could not be written, 2 bad arguments or input.\n";
 }
 
+// One line on standard error. A reason may hold the user's arguments and
+// paths, whose control characters show as pictures.
+void Say(std::string_view reason) { std::cerr << "rymbar-import: " << platform::Utf8ToScreenUtf8(reason) << "\n"; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +64,10 @@ int main(int argc, char** argv) {
                                              : nullptr;
     if (arg == "--help") {
       PrintUsage(std::cout);
-      return 0;
+      std::cout.flush();
+      if (std::cout) return 0;
+      Say("cannot write the output");
+      return kExitBadInput;
     } else if (arg == "--include-names") {
       options.IncludeNames = true;
     } else if ((arg == "--max-wrong" || arg == "--min-forms" || arg == "--common-top") && i + 1 < argc) {
@@ -68,8 +76,8 @@ int main(int argc, char** argv) {
       unsigned number = 0;
       const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
       if (failure != std::errc() || end != text.data() + text.size() || number < least || number > most) {
-        std::cerr << "rymbar-import: " << arg << " needs a number from " << least << " to " << most << ", not "
-                  << text << "\n";
+        Say(std::string(arg) + " needs a number from " + std::to_string(least) + " to " + std::to_string(most) +
+            ", not " + std::string(text));
         return kExitBadInput;
       }
       if (arg == "--max-wrong")
@@ -81,7 +89,7 @@ int main(int argc, char** argv) {
     } else if (value && i + 1 < argc) {
       *value = argv[++i];
     } else {
-      std::cerr << "rymbar-import: " << (value ? "missing value for " : "unknown argument ") << arg << "\n";
+      Say((value ? "missing value for " : "unknown argument ") + std::string(arg));
       PrintUsage(std::cerr);
       return kExitBadInput;
     }
@@ -91,15 +99,15 @@ int main(int argc, char** argv) {
   std::string error;
   switch (dictionary::importer::ImportDictionary(options, summary, std::cerr, error)) {
     case dictionary::importer::ImportResult::BadInput:
-      std::cerr << "rymbar-import: " << error << "\n";
+      Say(error);
       return kExitBadInput;
     case dictionary::importer::ImportResult::WriteFailed:
-      std::cerr << "rymbar-import: " << error << "\n";
+      Say(error);
       return kExitWriteFailed;
     case dictionary::importer::ImportResult::Done:
       break;
   }
-  if (!error.empty()) std::cerr << "rymbar-import: " << error << "\n";
+  if (!error.empty()) Say(error);
   dictionary::importer::PrintSummary(summary, std::cout);
   return 0;
 }
