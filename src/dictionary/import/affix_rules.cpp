@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "dictionary/import/affix_rules.hpp"
 
-#include <fstream>
 #include <sstream>
 #include <unordered_set>
 
 #include "platform/cp852.hpp"
+#include "platform/files.hpp"
 
 namespace dictionary::importer {
 
@@ -47,12 +47,12 @@ std::optional<std::u32string> AffixRules::Rule::Apply(const std::u32string& word
 }
 
 std::optional<AffixRules> AffixRules::Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return Parse(text.str());
+  // Through the guard for special files; an affix file is a few hundred
+  // kilobytes, so one far larger is none.
+  constexpr std::size_t kLargestAffixFile = std::size_t{64} << 20;
+  const std::optional<std::string> text = platform::ReadWholeFile(path, kLargestAffixFile);
+  if (!text || text->size() > kLargestAffixFile) return std::nullopt;
+  return Parse(*text);
 }
 
 std::optional<AffixRules> AffixRules::Parse(const std::string& text) {

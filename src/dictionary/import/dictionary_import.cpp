@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "dictionary/common_words.hpp"
 #include "dictionary/import/hunspell_source.hpp"
+#include "dictionary/import/output_directory.hpp"
 #include "dictionary/import/record_forms.hpp"
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
@@ -23,9 +25,16 @@ namespace dictionary::importer {
 
 namespace {
 
+// Hunspell opens the files itself: only a regular file that holds
+// something reaches it, never a FIFO that would keep it waiting or a
+// device that never ends.
 bool Readable(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return in && in.peek() != std::ifstream::traits_type::eof();
+  const int fd = platform::OpenForReading(path);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool holdsSomething = ::fstat(fd, &st) == 0 && st.st_size > 0;
+  ::close(fd);
+  return holdsSomething;
 }
 
 std::string StoredLine(const WordRecord& record) {
@@ -65,37 +74,8 @@ DictionaryFiles LayOutRecords(std::vector<WordRecord> records, ImportSummary& su
 
 bool WriteDictionaryDirectory(const std::string& outputDirectory, const DictionaryFiles& files,
                               std::string& error) {
-  namespace fs = std::filesystem;
-  const fs::path target = fs::path(outputDirectory) / kDictionaryDirectory;
-  std::string temporary = (fs::path(outputDirectory) / ".SLOVA-XXXXXX").string();
-  if (!::mkdtemp(temporary.data())) {
-    error = "cannot create a directory in " + outputDirectory;
-    return false;
-  }
-  auto fail = [&](const std::string& reason) {
-    std::error_code ignored;
-    fs::remove_all(temporary, ignored);
-    error = reason;
-    return false;
-  };
-  // mkdtemp makes the directory private; "SLOVA" gets the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::chmod(temporary.c_str(), 0777 & ~mask) != 0) return fail("cannot set the permissions of " + temporary);
-  for (const auto& [name, content] : files)
-    if (!platform::ReplaceFile(temporary + "/" + name, content)) return fail("cannot write " + temporary + "/" + name);
-  std::error_code exists;
-  if (fs::symlink_status(target, exists).type() == fs::file_type::not_found) {
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot rename " + temporary + " to " + target.string());
-    return true;
-  }
-  // The old directory leaves in the same step as the new one arrives.
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
-    return fail("cannot replace " + target.string());
-  std::error_code removed;
-  fs::remove_all(temporary, removed);
-  if (removed) error = "the old dictionary was left in " + temporary;
-  return true;
+  OutputDirectory output;
+  return output.Prepare(outputDirectory, error) && output.Commit(files, error);
 }
 
 ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summary, std::ostream& progress,
@@ -120,9 +100,10 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
     error = "cannot read the Hunspell affix file " + options.AffPath + " (UTF-8 affix rules)";
     return ImportResult::BadInput;
   }
-  const auto dic = ReadDicEntries(options.DicPath);
+  std::string problem;
+  const auto dic = ReadDicEntries(options.DicPath, &problem);
   if (!dic) {
-    error = "cannot read the Hunspell word list " + options.DicPath;
+    error = "cannot read the Hunspell word list " + options.DicPath + (problem.empty() ? "" : " (" + problem + ")");
     return ImportResult::BadInput;
   }
   CommonWords common;
@@ -130,6 +111,11 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
     error = "cannot read the list of common words " + options.CommonWordsPath;
     return ImportResult::BadInput;
   }
+
+  // Made before the long expansion: an output that cannot be written is
+  // told at once, and the old "SLOVA" stays until the new one is whole.
+  OutputDirectory output;
+  if (!output.Prepare(options.OutputDirectory, error)) return ImportResult::WriteFailed;
 
   summary = {};
   summary.Entries = dic->size();
@@ -157,9 +143,24 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
       });
   progress << "\n";
   std::vector<WordRecord> records;
+  std::size_t wordsWithRecords = 0;
   for (std::size_t i = 0; i < covers.size(); ++i) {
     summary.Forms += formCounts[i];
+    wordsWithRecords += !covers[i].empty();
     for (WordRecord& record : covers[i]) records.push_back(std::move(record));
+  }
+  // Every word Hunspell knows gives a record, if only itself uninflected:
+  // a run where most give none had a speller that accepted nothing (a word
+  // list it could not load), and would replace the dictionary with next to
+  // nothing.
+  if (records.empty() || wordsWithRecords * 2 < selection.Entries.size()) {
+    error = records.empty() ? "no records to write from " + options.DicPath +
+                                  " (it holds no word to store, or Hunspell accepts none of them)"
+                            : "only " + std::to_string(wordsWithRecords) + " of the " +
+                                  std::to_string(selection.Entries.size()) + " words of " + options.DicPath +
+                                  " gave records (Hunspell accepts hardly any of them)";
+    error += "; " + std::string(kDictionaryDirectory) + " is left as it was";
+    return ImportResult::BadInput;
   }
   const std::size_t made = records.size();
   const std::uint32_t top = options.CommonWordsTop ? options.CommonWordsTop : common.Unlisted() - 1;
@@ -171,7 +172,7 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
   };
   const DictionaryFiles files = LayOutRecords(std::move(records), summary, common.size() ? rank : RecordRank());
   summary.Duplicates = made - summary.Records;
-  if (!WriteDictionaryDirectory(options.OutputDirectory, files, error)) return ImportResult::WriteFailed;
+  if (!output.Commit(files, error)) return ImportResult::WriteFailed;
   return ImportResult::Done;
 }
 

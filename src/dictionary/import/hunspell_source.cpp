@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <fstream>
+#include <charconv>
+#include <string_view>
 #include <mutex>
 #include <thread>
 
 #include "platform/cp852.hpp"
+#include "platform/files.hpp"
 
 namespace dictionary::importer {
 
@@ -46,18 +48,46 @@ DicEntry DicLineEntry(const std::string& line) {
 
 }  // namespace
 
-std::optional<std::vector<DicEntry>> ReadDicEntries(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  // The first line is the word count, a hint for Hunspell's tables.
-  if (!in || !std::getline(in, line)) return std::nullopt;
+std::optional<std::vector<DicEntry>> ReadDicEntries(const std::string& path, std::string* problem) {
+  auto refuse = [&](const std::string& why) -> std::optional<std::vector<DicEntry>> {
+    if (problem) *problem = why;
+    return std::nullopt;
+  };
+  // Read once, through the guard for special files, and whole: every
+  // speller reads the file again, so a file it could choke on goes no
+  // further than here.
+  const std::optional<std::string> text = platform::ReadWholeFile(path, kLargestDicFile);
+  if (!text) return refuse("");
+  if (text->size() > kLargestDicFile) return refuse("larger than " + std::to_string(kLargestDicFile >> 20) + " MB");
+  std::string_view rest = *text;
+  if (rest.starts_with(platform::kByteOrderMark)) rest.remove_prefix(platform::kByteOrderMark.size());
+  auto nextLine = [&rest] {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+  };
+  // The first line is the word count, by which Hunspell sizes its tables;
+  // one it cannot take makes it load no word at all, and one far beyond
+  // the file's lines makes every speller's tables huge.
+  std::string_view count = nextLine();
+  while (!count.empty() && (count.back() == ' ' || count.back() == '\t')) count.remove_suffix(1);
+  while (!count.empty() && (count.front() == ' ' || count.front() == '\t')) count.remove_prefix(1);
+  const std::size_t lines = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1;
+  std::size_t words = 0;
+  const auto [end, failed] = std::from_chars(count.data(), count.data() + count.size(), words);
+  if (count.empty() || failed != std::errc() || end != count.data() + count.size() || words == 0 ||
+      words > 2 * lines + 1000)
+    return refuse("its first line must be the number of words, not \"" + std::string(count.substr(0, 40)) + "\"");
   std::vector<DicEntry> entries;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    DicEntry entry = DicLineEntry(line);
+  for (std::size_t number = 2; !rest.empty(); ++number) {
+    const std::string_view line = nextLine();
+    if (line.size() > kLongestDicLine)
+      return refuse("line " + std::to_string(number) + " is longer than " + std::to_string(kLongestDicLine) + " bytes");
+    DicEntry entry = DicLineEntry(std::string(line));
     if (!entry.Word.empty()) entries.push_back(std::move(entry));
   }
-  if (in.bad()) return std::nullopt;
   return entries;
 }
 

@@ -21,8 +21,15 @@ struct DicEntry {
   std::string Flags;
 };
 
-// The entries of a .dic file in file order; nothing when the file cannot be read.
-std::optional<std::vector<DicEntry>> ReadDicEntries(const std::string& path);
+// A .dic file is refused when it is larger than this, or a line of it longer.
+inline constexpr std::size_t kLargestDicFile = std::size_t{256} << 20;
+inline constexpr std::size_t kLongestDicLine = std::size_t{1} << 16;
+
+// The entries of a .dic file in file order; nothing when the file cannot
+// be read or is refused (not a regular file, too large, a line too long,
+// a first line that is not its word count), with the reason in `problem`
+// where there is more to say than that it cannot be read.
+std::optional<std::vector<DicEntry>> ReadDicEntries(const std::string& path, std::string* problem = nullptr);
 
 // One per thread: a Hunspell instance keeps working state and may not be shared.
 class Speller {

@@ -3,6 +3,7 @@
 // dictionary and the ending tables.
 
 #include <charconv>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -42,7 +43,9 @@ void PrintUsage(std::ostream& out) {
       << "; 0: all)\n"
          "  --help           show this text\n"
          "\n"
-         "Exit status: 0 done, 1 SLOVA could not be written, 2 bad arguments or input.\n";
+         "Exit status: 0 done, 1 SLOVA could not be written, 2 bad arguments or input\n"
+         "(also a word list that gives no records, or records for fewer than half its\n"
+         "words); SLOVA stays as it was unless the status is 0.\n";
 }
 
 // One line on standard error. A reason may hold the user's arguments and
@@ -95,6 +98,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A write past the file-size limit fails and is reported, and the old
+  // SLOVA stays, instead of the signal ending the run half-way.
+  std::signal(SIGXFSZ, SIG_IGN);
   dictionary::importer::ImportSummary summary;
   std::string error;
   switch (dictionary::importer::ImportDictionary(options, summary, std::cerr, error)) {

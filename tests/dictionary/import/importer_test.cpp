@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // rymbar-import run as a program on a hand-made Hunspell dictionary.
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -15,6 +19,7 @@
 
 #include "dictionary/import/dictionary_import.hpp"
 #include "platform/cp852.hpp"
+#include "support/child_process.hpp"
 #include "support/temp_directory.hpp"
 
 namespace dictionary::importer {
@@ -50,7 +55,8 @@ ImportRun RunImport(std::map<std::string, std::string> args, bool includeNames =
   args.try_emplace("--tables", RYMBAR_SOURCE_DIR "/data/verse.cfg");
   args.try_emplace("--output", ".");
   args.try_emplace("--common", "");
-  std::string command = Quoted(RYMBAR_BUILD_DIR "/rymbar-import");
+  // A run that hangs (on a FIFO, say) fails the test instead of holding up the suite.
+  std::string command = "timeout -s KILL 60 " + Quoted(RYMBAR_BUILD_DIR "/rymbar-import");
   for (const auto& [name, value] : args) command += " " + name + " " + Quoted(value);
   if (includeNames) command += " --include-names";
   // Outside the directory, which then holds only what the program made;
@@ -169,6 +175,130 @@ TEST(ImporterTest, UnwritableOutputExitsWithOneAndNothingIsMade) {
   const ImportRun run = RunImport({{"--output", "plain-file"}});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(Tree(dir.path()).size(), 1u);
+}
+
+// A word list that would replace the dictionary with nothing, or with the
+// records of a few of its words, is refused, and the old SLOVA stays.
+TEST(ImporterTest, AWordListThatGivesNoOrFewRecordsIsRefusedAndTheOldSlovaStays) {
+  const std::string words = "hrad/H\nžena/Z\nkotě/K\n";
+  const std::string needsAffix = "NEEDAFFIX X\n";  // such a word alone is none
+  struct Case {
+    const char* name;
+    std::string dic;
+    std::string affExtra;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no count line", words, "", "first line must be the number of words, not \"hrad/H\""},
+      {"a negative count", "-5\n" + words, "", "not \"-5\""},
+      {"a zero count", "0\n" + words, "", "not \"0\""},
+      {"a huge count", "99999999999\n" + words, "", "not \"99999999999\""},
+      {"a count and no words", "1\n", "", "no records to write"},
+      {"proper names only", "2\nPraha/Z\nBrno\n", "", "no records to write"},
+      {"no word Hunspell accepts", "2\nabc/X\nabd/X\n", needsAffix, "no records to write"},
+      {"one word of four", "4\nhrad/H\nabc/X\nabd/X\nabe/X\n", needsAffix, "only 1 of the 4 words"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory dir;
+    fs::create_directory("SLOVA");
+    std::ofstream("SLOVA/a.txt", std::ios::binary) << "auto,1,10\r\n";
+    std::ofstream("SLOVA/x.txt", std::ios::binary) << "xylofon,1,2\r\n";  // a word the user added
+    fs::create_directory("input");
+    std::ofstream("input/test.dic", std::ios::binary) << c.dic;
+    std::ofstream("input/test.aff", std::ios::binary) << ReadAll(kFixture + "mini.aff") << c.affExtra;
+    const auto before = Tree(dir.path());
+    const ImportRun run = RunImport({{"--dic", "input/test.dic"}, {"--aff", "input/test.aff"}});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(Tree(dir.path()), before);
+  }
+}
+
+// Inputs that are not regular files never reach the readers or Hunspell:
+// a FIFO would keep the run waiting, a device would never end.
+TEST(ImporterTest, SpecialFilesAndOverlongLinesAreRefusedAtOnce) {
+  TempDirectory dir;
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  std::ofstream("long.dic", std::ios::binary) << "2\nhrad/H\n" << std::string(100'000, 'x') << "\n";
+  struct Case {
+    const char* option;
+    std::string path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--dic", "fifo", "word list"},        {"--aff", "fifo", "affix file"},
+      {"--tables", "fifo", "ending tables"}, {"--common", "fifo", "common words"},
+      {"--dic", "/dev/zero", "word list"},   {"--aff", "/dev/zero", "affix file"},
+      {"--aff", ".", "affix file"},
+      {"--dic", "long.dic", "line 3 is longer than 65536 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.path);
+    const ImportRun run = RunImport({{c.option, c.path}});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists("SLOVA"));
+  }
+}
+
+// The output is tried before the words are expanded, not after.
+TEST(ImporterTest, AnUnwritableOutputIsToldBeforeTheExpansion) {
+  TempDirectory dir;
+  fs::create_directory("out");
+  childprocess::RunUnprivileged([] {
+    ASSERT_EQ(::chmod("out", 0555), 0);
+    if (::access("out", W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
+    const ImportRun run = RunImport({{"--output", "out"}});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot create a directory in out"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(" words"), std::string::npos) << "no word was expanded: " << run.err;
+    EXPECT_TRUE(fs::is_empty("out"));
+  });
+}
+
+// A run ended by a signal while it expands the words leaves the old SLOVA
+// and no hidden directory; one killed outright leaves its directory to the
+// next run, which removes it.
+TEST(ImporterTest, ARunEndedBySignalLeavesTheOldSlovaAndNoTemporaryDirectory) {
+  if (!fs::exists(RYMBAR_DEFAULT_DIC_FOR_TESTS))
+    GTEST_SKIP() << "the Czech Hunspell dictionary (hunspell-cs) is not installed";
+  auto hidden = [] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("."))
+      if (entry.path().filename().string().starts_with(".SLOVA-")) names.push_back(entry.path().filename());
+    return names;
+  };
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    TempDirectory dir;
+    fs::create_directory("SLOVA");
+    std::ofstream("SLOVA/a.txt", std::ios::binary) << "auto,1,10\r\n";
+    const auto before = Tree(dir.path());
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int devNull = ::open("/dev/null", O_WRONLY);
+      ::dup2(devNull, 1);
+      ::dup2(devNull, 2);
+      ::execl(RYMBAR_BUILD_DIR "/rymbar-import", "rymbar-import", "--common", "", "--output", ".", nullptr);
+      ::_exit(127);
+    }
+    // Until it has made its directory (then it expands for many seconds).
+    for (int waited = 0; hidden().empty() && waited < 3000; ++waited) ::usleep(10'000);
+    ASSERT_EQ(hidden().size(), 1u);
+    ::kill(child, signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+    if (signal == SIGKILL) {
+      EXPECT_EQ(hidden().size(), 1u);
+      ASSERT_EQ(RunImport({}).exitCode, 0);  // the next run
+      EXPECT_TRUE(hidden().empty());
+      continue;
+    }
+    EXPECT_TRUE(hidden().empty());
+    EXPECT_EQ(Tree(dir.path()), before);
+  }
 }
 
 TEST(LayOutRecordsTest, SortsMergesAndKeepsEveryLineReadableAsItsRecord) {
