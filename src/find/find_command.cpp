@@ -11,7 +11,7 @@ namespace find {
 const std::string_view kFindUsage =
     "usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--sound]\n"
     "                   [--all | --format F [--sort ORDER] [--limit N]\n"
-    "                   [--syllables N|M-N]] [--] WORD\n"
+    "                   [--offset N] [--syllables N|M-N]] [--] WORD\n"
     "       rymbar-find [--dir DIR] [--off NAME[,NAME...]] --dump-keys\n"
     "  --dir DIR      directory holding SLOVA, verse.cfg and common-words.txt\n"
     "                 (default: the current one when it holds SLOVA, else the\n"
@@ -34,8 +34,10 @@ const std::string_view kFindUsage =
     "                 common: the more common form first; alpha: Czech\n"
     "                 alphabetical order\n"
     "  --limit N      only the first N forms after sorting\n"
+    "  --offset N     leave out the first N forms after sorting (the next page)\n"
     "  --syllables S  only forms of S syllables, or of M to N for S = M-N\n"
-    "                 (--sort, --limit and --syllables take words, tsv or json)\n"
+    "                 (--sort, --limit, --offset and --syllables take words, tsv\n"
+    "                 or json)\n"
     "  --dump-keys    the rhyme key of every form the options allow, one a line\n"
     "  --             ends the options: the WORD follows, even one beginning with -\n"
     "  WORD           the word to rhyme with, at most 36 characters\n"
@@ -112,6 +114,13 @@ bool ParseLimitOption(FindCommand& command, const std::string& text, std::string
   return command.SelectionGiven = limit.has_value();
 }
 
+bool ParseOffsetOption(FindCommand& command, const std::string& text, std::string& error) {
+  const auto offset = ParseOffset(text);
+  if (!offset) error = "offset '" + text + "' is not a whole number";
+  else command.Selection.Offset = *offset;
+  return command.SelectionGiven = offset.has_value();
+}
+
 bool ParseSyllables(FindCommand& command, const std::string& text, std::string& error) {
   const auto range = ParseSyllableRange(text);
   if (!range) error = "syllable count '" + text + "' is not a number from 1 to 99 nor a range M-N of them";
@@ -129,6 +138,7 @@ constexpr FindOption kOptions[] = {
     {"--format", true, ParseFormat},
     {"--sort", true, ParseOrder},
     {"--limit", true, ParseLimitOption},
+    {"--offset", true, ParseOffsetOption},
     {"--syllables", true, ParseSyllables},
 };
 
@@ -154,11 +164,11 @@ bool CheckFindCommand(const FindCommand& command, std::string& error) {
     error = "--dump-keys takes no WORD";
   } else if (command.DumpKeys && (command.LettersGiven || command.All || command.Search.SoundKeys ||
                                    command.SelectionGiven || command.Format != HitFormat::Page)) {
-    error = "--dump-keys prints rhyme keys only: no --letters, --all, --sound, --format, --sort, --limit or --syllables";
+    error = "--dump-keys prints rhyme keys only: no --letters, --all, --sound, --format, --sort, --limit, --offset or --syllables";
   } else if (command.All && command.Format != HitFormat::Page) {
     error = "--all lists the page's entries: it takes no --format words, tsv or json";
   } else if (command.SelectionGiven && command.Format == HitFormat::Page) {
-    error = "--sort, --limit and --syllables need --format words, tsv or json";
+    error = "--sort, --limit, --offset and --syllables need --format words, tsv or json";
   } else if (!haveWord && !command.DumpKeys) {
     error = "WORD is missing";
   } else {

@@ -36,6 +36,14 @@ std::optional<SyllableRange> ParseSyllableRange(std::string_view text) {
   return SyllableRange{*low, *high};
 }
 
+std::optional<std::size_t> ParseOffset(std::string_view text) {
+  std::size_t value = 0;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 std::optional<std::size_t> ParseLimit(std::string_view text) {
   std::size_t value = 0;
   if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
@@ -102,7 +110,16 @@ std::string FormGroup(std::string_view form) {
 }  // namespace
 
 HitSelector::HitSelector(const HitSelection& selection, HitWriter& writer, const CzechCollation& collation)
-    : selection_(selection), writer_(writer), collation_(collation) {}
+    : selection_(selection), writer_(writer), collation_(collation) {
+  // The forms left out at the head count towards the limit of what is
+  // kept; only the writer is spared them.
+  if (selection_.Limit)
+    selection_.Limit = *selection_.Limit + std::min(selection_.Offset, SIZE_MAX - *selection_.Limit);
+}
+
+void HitSelector::Emit(const FoundForm& form) {
+  if (emitted_++ >= selection_.Offset) writer_.Write(form);
+}
 
 HitSelector::~HitSelector() = default;
 
@@ -181,7 +198,7 @@ void HitSelector::Add(FoundForm&& form) {
       writtenForms_.insert(form.Form);
       writtenBytes_ += bytes;
     }
-    writer_.Write(form);
+    Emit(form);
     ++written_;
     return;
   }
@@ -295,7 +312,7 @@ void HitSelector::Finish() {
   bestBytes_ = 0;
   if (ordered_) {
     ordered_->Merge([&](std::string_view, std::string_view payload) {
-      writer_.Write(Unpack(payload));
+      Emit(Unpack(payload));
       return true;
     });
     ordered_.reset();

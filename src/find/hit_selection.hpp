@@ -38,10 +38,15 @@ inline constexpr int kMaxSyllables = 99;
 std::optional<SyllableRange> ParseSyllableRange(std::string_view text);
 // A positive whole number.
 std::optional<std::size_t> ParseLimit(std::string_view text);
+// A whole number, 0 too.
+std::optional<std::size_t> ParseOffset(std::string_view text);
 
 struct HitSelection {
   HitOrder Order = HitOrder::Search;
   std::optional<std::size_t> Limit;
+  // Forms left out at the head of the list (after sorting and making each
+  // form once), before the limit counts: the next page of a list.
+  std::size_t Offset = 0;
   std::optional<SyllableRange> Syllables;
   bool Distinct = false;  // each written form once, at its best place
   // What the held forms may take before they go to temporary files; the
@@ -82,6 +87,8 @@ class HitSelector {
   std::string Pack(const FoundForm& form);
   FoundForm Unpack(std::string_view packed) const;
   void Keep(FoundForm&& form);
+  // Hands a form in its final place to the writer, past the offset.
+  void Emit(const FoundForm& form);
   void ShrinkBest();
   void SpillBest();
   // Search order, each form once: written forms no longer fit, so the
@@ -95,6 +102,7 @@ class HitSelector {
   const CzechCollation& collation_;
   std::uint64_t sequence_ = 0;
   std::size_t written_ = 0;
+  std::size_t emitted_ = 0;  // forms in their final place, the offset's too
   // The names of the dictionary files, which packed forms hold by number.
   std::vector<std::string> files_;
   // Search order, each form once: the forms written so far, and their bytes.

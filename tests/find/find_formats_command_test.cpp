@@ -187,4 +187,33 @@ TEST(FindShippedSoundTest, LedLetHradDvakratSnihSmich) {
   }
 }
 
+// Pages of a list, one after the other, are the list: in every order,
+// with each form once (words) or a line per label (tsv), and past its end.
+TEST_F(FindFormatsTest, OffsetPagesThroughTheSortedList) {
+  for (const std::string format : {"words", "tsv"}) {
+    for (const std::string order : {"search", "quality", "common", "alpha"}) {
+      SCOPED_TRACE(format + " " + order);
+      const auto run = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--format", format, "--sort", order, "--letters", "1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back("hrad");
+        const FindResult result = RunFind(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        // Without the TSV header, which every page repeats.
+        return format == "tsv" ? result.out.substr(result.out.find('\n') + 1) : result.out;
+      };
+      const std::string whole = run({});
+      ASSERT_FALSE(whole.empty());
+      std::string pages;
+      for (int offset = 0; offset < 40; offset += 3)
+        pages += run({"--limit", "3", "--offset", std::to_string(offset)});
+      EXPECT_EQ(pages, whole);
+      EXPECT_EQ(run({"--offset", "0"}), whole);
+      EXPECT_EQ(run({"--offset", "1000"}), "");
+    }
+  }
+  EXPECT_EQ(RunFind({"--format", "words", "--offset", "-1", "hrad"}).err, "rymbar-find: offset '-1' is not a whole number\n");
+  EXPECT_EQ(RunFind({"--offset", "1", "hrad"}).exitCode, 2) << "needs a format of forms";
+}
+
 }  // namespace
