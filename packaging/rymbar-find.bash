@@ -45,7 +45,7 @@ _rymbar_find() {
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "--dir --letters --off --sound --all --format
-            --sort --limit --offset --syllables --dump-keys --help --version --" -- "$cur"))
+            --sort --limit --offset --syllables --common --dump-keys --help --version --" -- "$cur"))
     fi
 } &&
     complete -F _rymbar_find rymbar-find

@@ -11,7 +11,7 @@ namespace find {
 const std::string_view kFindUsage =
     "usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--sound]\n"
     "                   [--all | --format F [--sort ORDER] [--limit N]\n"
-    "                   [--offset N] [--syllables N|M-N]] [--] WORD\n"
+    "                   [--offset N] [--syllables N|M-N] [--common]] [--] WORD\n"
     "       rymbar-find [--dir DIR] [--off NAME[,NAME...]] --dump-keys\n"
     "  --dir DIR      directory holding SLOVA, verse.cfg and common-words.txt\n"
     "                 (default: the current one when it holds SLOVA, else the\n"
@@ -36,8 +36,9 @@ const std::string_view kFindUsage =
     "  --limit N      only the first N forms after sorting\n"
     "  --offset N     leave out the first N forms after sorting (the next page)\n"
     "  --syllables S  only forms of S syllables, or of M to N for S = M-N\n"
-    "                 (--sort, --limit, --offset and --syllables take words, tsv\n"
-    "                 or json)\n"
+    "  --common       only forms that the list of common words holds\n"
+    "                 (--sort, --limit, --offset, --syllables and --common take\n"
+    "                 words, tsv or json)\n"
     "  --dump-keys    the rhyme key of every form the options allow, one a line\n"
     "  --             ends the options: the WORD follows, even one beginning with -\n"
     "  WORD           the word to rhyme with, at most 36 characters\n"
@@ -139,6 +140,8 @@ constexpr FindOption kOptions[] = {
     {"--sort", true, ParseOrder},
     {"--limit", true, ParseLimitOption},
     {"--offset", true, ParseOffsetOption},
+    {"--common", false,
+     [](FindCommand& c, const std::string&, std::string&) { return c.SelectionGiven = c.Selection.CommonOnly = true; }},
     {"--syllables", true, ParseSyllables},
 };
 
@@ -164,11 +167,11 @@ bool CheckFindCommand(const FindCommand& command, std::string& error) {
     error = "--dump-keys takes no WORD";
   } else if (command.DumpKeys && (command.LettersGiven || command.All || command.Search.SoundKeys ||
                                    command.SelectionGiven || command.Format != HitFormat::Page)) {
-    error = "--dump-keys prints rhyme keys only: no --letters, --all, --sound, --format, --sort, --limit, --offset or --syllables";
+    error = "--dump-keys prints rhyme keys only: no --letters, --all, --sound, --format, --sort, --limit, --offset, --syllables or --common";
   } else if (command.All && command.Format != HitFormat::Page) {
     error = "--all lists the page's entries: it takes no --format words, tsv or json";
   } else if (command.SelectionGiven && command.Format == HitFormat::Page) {
-    error = "--sort, --limit, --offset and --syllables need --format words, tsv or json";
+    error = "--sort, --limit, --offset, --syllables and --common need --format words, tsv or json";
   } else if (!haveWord && !command.DumpKeys) {
     error = "WORD is missing";
   } else {

@@ -37,7 +37,7 @@ int RunForms(const FindCommand& command, const FindData& data, search::SearchSta
   selection.Distinct = command.Format == HitFormat::Words;
   const std::unique_ptr<HitWriter> writer = MakeHitWriter(command.Format, out);
   HitSelector selector(selection, *writer, collation);
-  FormSink sink(selector, data.CommonWords);
+  FormSink sink(selector, data.CommonWords, command.Selection.CommonOnly);
   search::ScanDictionary(state, sink);
   selector.Finish();
   out.flush();

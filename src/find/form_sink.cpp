@@ -12,6 +12,8 @@ void FormSink::Hit(search::SearchState& state, const search::FormHit& hit) {
   const dictionary::WordRecord& record = state.CurrentRecord;
   FoundForm form;
   form.Form = grammar::WrittenForm(record.Word, hit.Ending);
+  form.Rank = commonWords_.Rank(form.Form);
+  if (commonOnly_ && form.Rank == commonWords_.Unlisted()) return;
   form.Word = record.Word;
   form.Class = record.Class;
   form.Pattern = record.Pattern;
@@ -21,7 +23,6 @@ void FormSink::Hit(search::SearchState& state, const search::FormHit& hit) {
   form.Matched = state.SoundKeys ? search::SoundKeyText(hit.Letters) : std::string(hit.Letters);
   form.MatchedLetters = static_cast<std::uint8_t>(hit.Letters.size());
   form.Syllables = grammar::CountSyllables(form.Form);
-  form.Rank = commonWords_.Rank(form.Form);
   selector_.Add(std::move(form));
 }
 

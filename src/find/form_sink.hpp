@@ -12,14 +12,15 @@ namespace find {
 
 class FormSink : public search::HitSink {
  public:
-  FormSink(HitSelector& selector, const dictionary::CommonWords& commonWords)
-      : selector_(selector), commonWords_(commonWords) {}
+  FormSink(HitSelector& selector, const dictionary::CommonWords& commonWords, bool commonOnly = false)
+      : selector_(selector), commonWords_(commonWords), commonOnly_(commonOnly) {}
   void Hit(search::SearchState& state, const search::FormHit& hit) override;
   bool Full(const search::SearchState&) const override { return selector_.Done(); }
 
  private:
   HitSelector& selector_;
   const dictionary::CommonWords& commonWords_;
+  const bool commonOnly_;
 };
 
 // Hands every hit on with its letters as shown (the sound key's one

@@ -48,6 +48,7 @@ struct HitSelection {
   // form once), before the limit counts: the next page of a list.
   std::size_t Offset = 0;
   std::optional<SyllableRange> Syllables;
+  bool CommonOnly = false;  // only forms that the list of common words holds
   bool Distinct = false;  // each written form once, at its best place
   // What the held forms may take before they go to temporary files; the
   // run's memory stays within a small multiple of it whatever the hits.

@@ -20,12 +20,13 @@ struct ParamRow {
   std::string_view Czech;
 };
 
-constexpr std::array<ParamRow, 8> kParams = {{
+constexpr std::array<ParamRow, 9> kParams = {{
     {"word", "", "Slovo nelze hledat."},
     {"letters", "--letters", "Chybný počet shodných písmen."},
     {"sort", "--sort", "Neznámé řazení."},
     {"syllables", "--syllables", "Počet slabik musí být číslo od 1 do 99 nebo rozsah M-N."},
     {"sound", "--sound", "Volba sound je 0, nebo 1."},
+    {"common", "--common", "Volba common je 0, nebo 1."},
     {"off", "--off", "Neznámý název volby k vypnutí."},
     {"limit", "--limit", "Počet tvarů musí být kladné číslo."},
     {"offset", "--offset", "Posun musí být celé číslo od 0."},
@@ -81,10 +82,11 @@ std::variant<RhymeArguments, Answer> MakeRhymeArguments(const QueryParams& param
       continue;
     }
     std::vector<std::string> args;
-    if (row->Name == "sound") {
-      if (value == "1" || value == "true") args = {"--sound"};
+    if (row->Name == "sound" || row->Name == "common") {
+      // A switch: on or off.
+      if (value == "1" || value == "true") args = {std::string(row->Option)};
       else if (value != "0" && value != "false")
-        return BadRequest(row->Czech, "sound is 0 or 1, not " + Quoted(value));
+        return BadRequest(row->Czech, std::string(row->Name) + " is 0 or 1, not " + Quoted(value));
     } else {
       if (row->Name == "limit") {
         haveLimit = true;

@@ -70,11 +70,11 @@ Answer AddWord(const HttpRequest& request, Services& services) {
   return services.Words.Add(std::get<NewWord>(parsed));
 }
 
-Answer Forms(const HttpRequest& request) {
+Answer Forms(const HttpRequest& request, const WordStore& words) {
   auto parsed = NewWordFromParams(request.Query);
   if (auto* refused = std::get_if<Answer>(&parsed)) return std::move(*refused);
   Answer answer;
-  answer.Body = NewWordJson(std::get<NewWord>(parsed));
+  answer.Body = NewWordJson(std::get<NewWord>(parsed), words.Tables());
   return answer;
 }
 
@@ -125,7 +125,7 @@ Answer Route(const HttpRequest& request, Services& services) {
     return refused;
   }
   if (api->Path == "/api/rhymes") return AnswerRhymes(request.Query, services.Finder);
-  if (api->Path == "/api/forms") return Forms(request);
+  if (api->Path == "/api/forms") return Forms(request, services.Words);
   if (api->Path == "/api/words") return AddWord(request, services);
   return VersionAnswer();
 }

@@ -15,12 +15,12 @@
 #include <thread>
 
 #include "dictionary/word_record.hpp"
-#include "grammar/grammar_tables.hpp"
+#include "find/find_data.hpp"
 #include "platform/data_directory.hpp"
 #include "platform/files.hpp"
 #include "platform/installation.hpp"
 #include "serve/http_server.hpp"
-#include "serve/process_finder.hpp"
+#include "serve/library_finder.hpp"
 #include "serve/routes.hpp"
 #include "serve/serve_options.hpp"
 
@@ -42,18 +42,6 @@ void OpenInBrowser(const std::string& url) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
-}
-
-void ReadGrammarTables() {
-  std::optional<std::string> content = platform::ReadWholeFile("verse.cfg", grammar::kGrammarSize);
-  if (content && content->size() == grammar::kGrammarSize)
-    std::copy(content->begin(), content->end(), grammar::GrammarTables.begin());
-}
-
-std::string ProgramDirectory() {
-  std::error_code failed;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
-  return failed ? std::string(".") : self.parent_path().string();
 }
 
 }  // namespace
@@ -88,7 +76,11 @@ int main(int argc, char** argv) {
     std::cerr << "rymbar-serve: " << directory << " holds no SLOVA directory\n";
     return 2;
   }
-  ReadGrammarTables();
+  const std::optional<find::FindData> data = find::LoadFindData(absolute.string(), error);
+  if (!data) {
+    std::cerr << "rymbar-serve: " << error << '\n';
+    return 2;
+  }
 
   // The signals are taken by one thread; the workers never see them.
   sigset_t stopping;
@@ -105,8 +97,8 @@ int main(int argc, char** argv) {
     std::cerr << "rymbar-serve: " << error << '\n';
     return 1;
   }
-  const serve::ProcessFinder finder(ProgramDirectory() + "/rymbar-find", absolute.string());
-  serve::WordStore words;
+  const serve::LibraryFinder finder(*data);
+  serve::WordStore words(data->Tables);
   const serve::OwnOrigins origins(options.Address, server.Port());
   serve::Services services{finder, words, origins};
 

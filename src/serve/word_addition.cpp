@@ -90,7 +90,7 @@ std::variant<NewWord, Answer> NewWordFromParams(const QueryParams& params) {
   return CheckNewWord(*word, std::stoi(*wordClass), pattern ? std::optional<std::int64_t>(std::stoi(*pattern)) : std::nullopt);
 }
 
-std::string NewWordJson(const NewWord& word) {
+std::string NewWordJson(const NewWord& word, const grammar::GrammarBlock& tables) {
   nlohmann::ordered_json out;
   out["word"] = platform::Cp852ToUtf8(word.Word);
   out["class"] = word.Class;
@@ -105,7 +105,7 @@ std::string NewWordJson(const NewWord& word) {
     if (form.Label.CaseDigit) label += form.Label.CaseDigit;
     label += form.Label.Text;
     nlohmann::ordered_json entry;
-    entry["form"] = platform::Cp852ToUtf8(grammar::WrittenForm(word.Word, search::FormEnding(form)));
+    entry["form"] = platform::Cp852ToUtf8(grammar::WrittenForm(word.Word, form.HasCell ? grammar::EndingCell(tables, form.Cell.table, form.Cell.row, form.Cell.column) : std::string_view()));
     entry["label"] = platform::Cp852ToUtf8(label);
     forms.push_back(std::move(entry));
   });
@@ -122,7 +122,7 @@ Answer WordStore::Add(const NewWord& word) {
   if (!stored) return ErrorAnswer(500, "Nelze zapisovat do databáze!", "cannot write to the dictionary");
   Answer answer;
   answer.Status = 201;
-  answer.Body = NewWordJson(word);
+  answer.Body = NewWordJson(word, tables_);
   return answer;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "grammar/grammar_tables.hpp"
 #include "serve/answer.hpp"
 
 namespace serve {
@@ -26,16 +27,20 @@ std::variant<NewWord, Answer> ParseNewWord(std::string_view jsonBody);
 // The same from the parameters word, class and pattern.
 std::variant<NewWord, Answer> NewWordFromParams(const QueryParams& params);
 
-// {"word", "class", "pattern", "file", "forms": [{"form", "label"}, …]}.
-std::string NewWordJson(const NewWord& word);
+// {"word", "class", "pattern", "file", "forms": [{"form", "label"}, …]},
+// the forms built from these ending tables.
+std::string NewWordJson(const NewWord& word, const grammar::GrammarBlock& tables);
 
 // Appends records to the dictionary of the current directory, one at a
-// time within the process.
+// time within the process (the file's lock keeps other processes apart).
 class WordStore {
  public:
+  explicit WordStore(const grammar::GrammarBlock& tables) : tables_(tables) {}
   Answer Add(const NewWord& word);
+  const grammar::GrammarBlock& Tables() const { return tables_; }
 
  private:
+  const grammar::GrammarBlock& tables_;
   std::mutex appending_;
 };
 

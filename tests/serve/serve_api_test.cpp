@@ -64,6 +64,10 @@ TEST_F(ServeApi, RhymesAreWhatRymbarFindPrintsForTheSameQuery) {
        {"--letters", "2", "--sort", "quality", "--limit", "5", "--format", "json", "--", "hrad"}},
       {"word=xyzzy&letters=5", {"--letters", "5", "--limit", "100", "--format", "json", "--", "xyzzy"}},
       {"word=-ov%C3%A1&letters=2", {"--letters", "2", "--limit", "100", "--format", "json", "--", "-ová"}},
+      {"word=hrad&letters=1&sort=alpha&limit=3&offset=2",
+       {"--letters", "1", "--sort", "alpha", "--limit", "3", "--offset", "2", "--format", "json", "--", "hrad"}},
+      {"word=hrad&letters=1&common=1&sort=common", {"--letters", "1", "--common", "--sort", "common", "--limit", "100", "--format", "json", "--", "hrad"}},
+      {"word=hrad&common=0&offset=0", {"--offset", "0", "--limit", "100", "--format", "json", "--", "hrad"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
@@ -102,6 +106,8 @@ TEST_F(ServeApi, BadQueriesAreRefusedInCzechAndEnglish) {
       {"/api/rhymes?word=noc&limit=0", 400, "kladné", "limit"},
       {"/api/rhymes?word=noc&limit=1001", 400, "1000", "1000"},
       {"/api/rhymes?word=noc&sound=yes", 400, "sound", "sound"},
+      {"/api/rhymes?word=noc&common=2", 400, "common", "common"},
+      {"/api/rhymes?word=noc&offset=-1", 400, "Posun", "offset"},
       {"/api/rhymes?word=noc&format=page", 400, "Neznámý parametr", "format"},
       {"/api/rhymes?word=noc&dir=/", 400, "Neznámý parametr", "dir"},
       {"/api/rhymes?word=noc&word=den", 400, "dvakrát", "twice"},

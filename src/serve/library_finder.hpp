@@ -1,22 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// A RhymeFinder that runs the rymbar-find program beside the server.
+// The RhymeFinder of the server: rymbar-find's own parser and run, over
+// the directory's data loaded once at start.
 
-#include <string>
-
+#include "find/find_data.hpp"
 #include "serve/rhyme_finder.hpp"
 
 namespace serve {
 
-class ProcessFinder : public RhymeFinder {
+class LibraryFinder : public RhymeFinder {
  public:
-  ProcessFinder(std::string program, std::string directory)
-      : program_(std::move(program)), directory_(std::move(directory)) {}
+  explicit LibraryFinder(const find::FindData& data) : data_(data) {}
   FindOutcome Run(const std::vector<std::string>& args) const override;
   std::string Check(const std::vector<std::string>& args) const override;
 
  private:
-  std::string program_, directory_;
+  const find::FindData& data_;
 };
 
 }  // namespace serve
