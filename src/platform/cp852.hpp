@@ -136,10 +136,15 @@ constexpr auto MakeCp852Literal() {
 
 template <Utf8Literal S>
 inline constexpr auto kCp852Literal = MakeCp852Literal<S>();
+template <Utf8Literal S>
+inline constexpr std::string_view kCp852View{kCp852Literal<S>.data(), kCp852Literal<S>.size()};
 
 }  // namespace platform
 
+// A reference to a view that lives as long as the program: a string made
+// from "..."_cp then refers to that view, not to the literal's call, which
+// clang 14 cannot print in its notes on constant evaluation (it crashes).
 template <platform::Utf8Literal S>
-constexpr std::string_view operator""_cp() {
-  return {platform::kCp852Literal<S>.data(), platform::kCp852Literal<S>.size()};
+constexpr const std::string_view& operator""_cp() {
+  return platform::kCp852View<S>;
 }

@@ -163,7 +163,8 @@ TEST_F(AppendWordRecordTest, UnstorableWordLeavesItsFileAsItWas) {
     EXPECT_FALSE(AppendWordRecord(word, Noun, 0));
   }
   EXPECT_EQ(platform::ReadWholeFile("SLOVA/a.txt", 1 << 10), "ab,1,0\r\n");
-  for (const std::string& word : {"ab"s, "a b"s, std::string("ďábel"_cp)}) EXPECT_TRUE(IsStorableWord(word)) << word;
+  for (std::string_view word : {std::string_view("ab"), std::string_view("a b"), "ďábel"_cp})
+    EXPECT_TRUE(IsStorableWord(word)) << word;
 }
 
 TEST_F(AppendWordRecordTest, FailsWhenTheFileCannotBeOpened) {

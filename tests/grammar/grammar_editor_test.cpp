@@ -156,9 +156,9 @@ TEST_F(GrammarEditorTest, EditingACell) {
     std::vector<KeyCode> keys;  // between the Enter that starts the edit and the Esc that leaves
     std::string after;
   };
+  const std::string fiveLetters("éěščř"_cp);
   const std::vector<Case> cases = {
-      {"digits give Czech letters, five at most", "", {'0', '2', '3', '4', '5', '6', '7', kEnter},
-       std::string("éěščř"_cp)},
+      {"digits give Czech letters, five at most", "", {'0', '2', '3', '4', '5', '6', '7', kEnter}, fiveLetters},
       {"a full ending takes no more", "abcde", {'x', kEnter}, "abcde"},
       {"Backspace on nothing, Enter stores the empty ending", "ab",
        {kBackspace, kBackspace, kBackspace, kEnter}, ""},
