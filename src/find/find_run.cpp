@@ -130,7 +130,7 @@ int RunFindProgram(const std::vector<std::string>& args, std::ostream& out, std:
       out << kFindUsage;
       return printed();
     case FindParse::Version:
-      out << "rymbar-find " << platform::kVersion << '\n';
+      out << platform::VersionText("rymbar-find");
       return printed();
     case FindParse::Error:
       return failed();

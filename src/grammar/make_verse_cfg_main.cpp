@@ -4,13 +4,20 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "grammar/endings_text.hpp"
 #include "platform/files.hpp"
+#include "platform/installation.hpp"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::cout << platform::VersionText("rymbar-make-verse-cfg") << std::flush;
+    return std::cout ? 0 : 2;
+  }
   if (argc != 3) {
-    std::cerr << "usage: rymbar-make-verse-cfg ENDINGS.TXT VERSE.CFG\n";
+    std::cerr << "usage: rymbar-make-verse-cfg ENDINGS.TXT VERSE.CFG\n"
+                 "       rymbar-make-verse-cfg --version\n";
     return 2;
   }
   // The text form of 2220 bytes of tables is a few kilobytes.

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
       return Printed();
     }
     if (argc == 2 && arg == "--version") {
-      std::cout << "rymbar " << platform::kVersion << "\n";
+      std::cout << platform::VersionText("rymbar");
       return Printed();
     }
     Say(std::string("neznámý argument ") + (arg == "--help" || arg == "--version" ? argv[2] : argv[1]));

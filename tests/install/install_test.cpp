@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 
 const fs::path kPrefix = RYMBAR_TEST_PREFIX;
 const fs::path kShippedData = RYMBAR_SOURCE_DIR "/data";
+const std::string kLicenseLine = "License GPLv2+: GNU GPL version 2 or later <https://gnu.org/licenses/gpl.html>\n";
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -153,8 +154,8 @@ TEST_F(InstalledCopy, VersionAndUsage) {
     std::string out, errStart;
   };
   const Case cases[] = {
-      {rymbar_, "--version", 0, "rymbar " RYMBAR_VERSION "\n", ""},
-      {find_, "--version", 0, "rymbar-find " RYMBAR_VERSION "\n", ""},
+      {rymbar_, "--version", 0, "rymbar " RYMBAR_VERSION "\n" + kLicenseLine, ""},
+      {find_, "--version", 0, "rymbar-find " RYMBAR_VERSION "\n" + kLicenseLine, ""},
       {rymbar_, "--bogus", 2, "", "rymbar: neznámý argument --bogus\nPoužití: rymbar [--help | --version]\n"},
       {rymbar_, "--help extra", 2, "", "rymbar: neznámý argument extra\nPoužití: rymbar"},
       {rymbar_, "word", 2, "", "rymbar: neznámý argument word\n"},

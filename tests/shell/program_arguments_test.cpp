@@ -80,7 +80,7 @@ TEST(ProgramArgumentsTest, AHelpTextThatCannotBeWrittenFails) {
     const char* arg;
   } cases[] = {
       {"rymbar", "--help"},      {"rymbar", "--version"},         {"rymbar-find", "--help"},
-      {"rymbar-find", "--version"}, {"rymbar-import", "--help"},
+      {"rymbar-find", "--version"}, {"rymbar-import", "--help"}, {"rymbar-import", "--version"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RunProgram(c.program, {c.arg}, "out").exitCode, 0) << c.program << " " << c.arg;

@@ -14,6 +14,7 @@
 #include "dictionary/import/record_forms.hpp"
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
+#include "platform/installation.hpp"
 
 namespace {
 
@@ -33,7 +34,8 @@ void PrintUsage(std::ostream& out) {
          "  --aff FILE     Hunspell affix file (default " RYMBAR_DEFAULT_AFF ")\n"
          "  --tables FILE  ending tables, a verse.cfg (default " RYMBAR_DEFAULT_TABLES ")\n"
          "  --slova DIR    the dictionary directory (default " RYMBAR_DEFAULT_SLOVA ")\n"
-         "  --common FILE  the list of common words (default " RYMBAR_DEFAULT_COMMON ")\n";
+         "  --common FILE  the list of common words (default " RYMBAR_DEFAULT_COMMON ")\n"
+         "  --help, --version  print this text or the version and the licence\n";
 }
 
 std::string Percent(double share) {
@@ -55,6 +57,10 @@ int main(int argc, char** argv) {
     if (arg == "--help") {
       PrintUsage(std::cout);
       return 0;
+    }
+    if (arg == "--version") {
+      std::cout << platform::VersionText("rymbar-dictionary-figures") << std::flush;
+      return std::cout ? 0 : kExitBadInput;
     }
     if (arg == "--ranks") {
       ranks = true;

@@ -10,6 +10,7 @@
 
 #include "dictionary/import/dictionary_import.hpp"
 #include "platform/cp852.hpp"
+#include "platform/installation.hpp"
 
 namespace {
 
@@ -42,6 +43,7 @@ void PrintUsage(std::ostream& out) {
       << RYMBAR_DEFAULT_COMMON_TOP
       << "; 0: all)\n"
          "  --help           show this text\n"
+         "  --version        show the version and the licence\n"
          "\n"
          "Exit status: 0 done, 1 SLOVA could not be written, 2 bad arguments or input\n"
          "(also a word list that gives no records, or records for fewer than half its\n"
@@ -65,8 +67,9 @@ int main(int argc, char** argv) {
                          : arg == "--output" ? &options.OutputDirectory
                          : arg == "--common" ? &options.CommonWordsPath
                                              : nullptr;
-    if (arg == "--help") {
-      PrintUsage(std::cout);
+    if (arg == "--help" || arg == "--version") {
+      if (arg == "--help") PrintUsage(std::cout);
+      else std::cout << platform::VersionText("rymbar-import");
       std::cout.flush();
       if (std::cout) return 0;
       Say("cannot write the output");
