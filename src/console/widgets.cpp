@@ -166,18 +166,26 @@ void DrawButton(std::string_view caption, std::uint8_t x, std::uint8_t y, std::u
   FlushScreen();
 }
 
-void ShowErrorBox(std::string_view message) {
+void ShowMessageBox(std::string_view title, std::initializer_list<std::string_view> lines) {
+  std::size_t width = 28;
+  for (std::string_view line : lines) width = std::max(width, line.size());
+  const int left = 39 - static_cast<int>(width / 2);
   HelpContext = 9;
   DrawDesktop();
   DrawStatusLine();
-  DrawWindow(25, 10, 54, 12, "CHYBA !!!");
+  DrawWindow(left, 10, left + static_cast<int>(width) + 1, 11 + static_cast<int>(lines.size()), title);
   SetFore(4);
-  GotoXY(26, 11);
-  WriteText(message);
+  std::uint8_t row = 11;
+  for (std::string_view line : lines) {
+    GotoXY(static_cast<std::uint8_t>(left + 1), row++);
+    WriteText(line);
+  }
   DropWaitingKey();
   do {
     DispatchFunctionKey(DialogHandlers);
   } while (LastKey != kEnter);
 }
+
+void ShowErrorBox(std::string_view message) { ShowMessageBox("CHYBA !!!", {message}); }
 
 }  // namespace console

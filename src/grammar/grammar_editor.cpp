@@ -108,9 +108,16 @@ void GrammarEditor() {
 }
 
 bool SaveGrammarOrReport() {
-  if (SaveGrammar()) return true;
-  ShowErrorBox("Nelze uložit tabulky!"_cp);
-  return false;
+  const TablesSave save = SaveChangedGrammar();
+  if (save.outcome == TablesSave::Failed) {
+    ShowErrorBox("Nelze uložit tabulky!"_cp);
+    return false;
+  }
+  if (save.outcome == TablesSave::SavedBeside) {
+    const std::string saved = std::string("Tabulky uloženy do "_cp) + save.besideName;  // an ASCII name
+    ShowMessageBox("POZOR !!!", {"verse.cfg změnilo jiné okno!"_cp, saved});
+  }
+  return true;
 }
 
 void DrawGrammarGrid(const EditorState& state) {

@@ -2,8 +2,8 @@
 #pragma once
 // The F5 editor of the ending tables: one table at a time as a grid of
 // cells, a highlight moved with the arrows, Enter to rewrite the selected
-// ending in place, Tab to the next table, Esc to leave (which always saves,
-// and tells when the save fails).
+// ending in place, Tab to the next table, Esc to leave (which saves what was
+// changed, and tells when the save fails or goes beside the file).
 
 #include <string_view>
 
@@ -19,9 +19,12 @@ struct EditorState {
 
 void GrammarEditor();
 
-// Saves the tables; when "verse.cfg" cannot take them, says so in the
-// "CHYBA !!!" box until Enter. The tables stay in memory either way, and
-// the next save tries again. True when they were saved.
+// Saves the tables when this window changed them (SaveChangedGrammar);
+// when "verse.cfg" cannot take them, says so in the "CHYBA !!!" box until
+// Enter, and when another window changed it meanwhile, names the file
+// beside it that took them in the "POZOR !!!" box. The tables stay in
+// memory either way, and the next save tries again. False when they could
+// not be saved.
 bool SaveGrammarOrReport();
 
 void DrawGrammarGrid(const EditorState& state);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace grammar {
@@ -79,5 +80,17 @@ void LoadGrammar();
 // True when "verse.cfg" now holds the tables; on failure the file stays as
 // it was and the tables in memory are untouched.
 bool SaveGrammar();
+
+// The save of a window that shares "verse.cfg" with other windows (the
+// editor's leave, the quit). Nothing is written when the tables are as this
+// window last loaded or saved them (unless the file has gone). A file that
+// another window changed since this one read it is never overwritten: the
+// tables go beside it, to the first free "verse.cfg.N", and this window's
+// later saves to that file.
+struct TablesSave {
+  enum Outcome { Unchanged, Saved, SavedBeside, Failed } outcome;
+  std::string besideName;  // for SavedBeside
+};
+TablesSave SaveChangedGrammar();
 
 }  // namespace grammar

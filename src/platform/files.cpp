@@ -383,6 +383,19 @@ bool CopyToNewFile(const std::string& from, const std::string& to) {
   return ok;
 }
 
+bool WriteToNewFile(const std::string& path, const std::string& content) {
+  std::string temp = TemporaryName(DirectoryOf(path));
+  int out = ::mkstemp(temp.data());
+  if (out < 0) return false;
+  bool ok = WriteAll(out, content.data(), content.size()) && ::fsync(out) == 0;
+  ok = (::close(out) == 0) && ok;
+  ok = ok && ::chmod(temp.c_str(), NewFileMode()) == 0 && RenameToFreeName(temp, path);
+  const int failure = errno;
+  if (!ok) ::unlink(temp.c_str());
+  errno = failure;
+  return ok;
+}
+
 void RemoveStaleTemporaryFiles(const std::string& directory) {
   DIR* dir = ::opendir(directory.c_str());
   if (!dir) return;

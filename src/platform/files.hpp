@@ -89,6 +89,8 @@ bool CopyFile(const std::string& from, const std::string& to);
 // EEXIST when the name is taken), and nothing left behind, when the name
 // is taken or the copy fails. The name appears only with the whole copy.
 bool CopyToNewFile(const std::string& from, const std::string& to);
+// The same with the content given.
+bool WriteToNewFile(const std::string& path, const std::string& content);
 
 // Temporary files of the writes above are made beside their file as
 // ".rymbar-" + the writing process's id + "-" + six characters.

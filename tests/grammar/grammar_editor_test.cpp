@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,7 @@ class GrammarEditorTest : public ::testing::Test {
   void SetUp() override {
     ResetConsoleState();
     GrammarTables.fill(0);
+    LoadGrammar();  // as the start-up does: verse.cfg with empty tables
     // Every wait for a key shows the screen, as the clock does.
     previousTick_ = platform::InstallTickHandler(FlushScreen);
   }
@@ -220,22 +222,59 @@ TEST_F(GrammarEditorTest, EditFieldOnScreen) {
   EXPECT_EQ(TextAt(fake.ScreenAtKey(8), 28, 9, 7), "ovcky  ") << "stored and drawn as a cell";
 }
 
-TEST_F(GrammarEditorTest, LeavingAlwaysRewritesTheFile) {
-  platform::ReplaceFile("verse.cfg", std::string(kGrammarSize, 'x'));
+// Leaving saves the tables only when this window changed them, and never
+// over a file that another window saved meanwhile.
+TEST_F(GrammarEditorTest, LeavingSavesAnEditAndNeverOverAnotherWindowsFile) {
+  const std::string zeros(kGrammarSize, '\0'), other(kGrammarSize, 'o');
+  auto file = [](const char* name) { return platform::ReadWholeFile(name, kGrammarSize).value_or("<none>"); };
+  auto firstEnding = [&](const char* name) {
+    const std::string tables = file(name);
+    return tables.substr(1, static_cast<unsigned char>(tables[0]));
+  };
   Run({kEsc});
-  EXPECT_EQ(platform::ReadWholeFile("verse.cfg", kGrammarSize), std::string(kGrammarSize, '\0'));
+  EXPECT_EQ(file("verse.cfg"), zeros);
+  EXPECT_EQ(fake.KeysRead(), 1u) << "no box";
 
-  SetEndingCell(GrammarTables, VerbTable, 1, 2, "la");
+  // Another window's tables stand when this one changed nothing.
+  ASSERT_TRUE(platform::ReplaceFile("verse.cfg", other));
   Run({kEsc});
-  auto saved = platform::ReadWholeFile("verse.cfg", kGrammarSize);
-  ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->substr(CellOffset(VerbTable, 1, 2), 3), "\x02la");
+  EXPECT_EQ(file("verse.cfg"), other);
+  // A file that has gone is written again.
+  std::filesystem::remove("verse.cfg");
+  Run({kEsc});
+  EXPECT_EQ(file("verse.cfg"), zeros);
+
+  // An edit is saved where the file is as this window left it ...
+  Run({kEnter, 'l', 'a', kEnter, kEsc});
+  EXPECT_EQ(firstEnding("verse.cfg"), "la");
+  // ... and beside it, under the first free name, where another window
+  // changed it since; a box says where. Later saves go to that file.
+  ASSERT_TRUE(platform::ReplaceFile("verse.cfg", other));
+  ASSERT_TRUE(platform::ReplaceFile("verse.cfg.1", "someone else's"));
+  const std::size_t before = fake.KeysRead();
+  Run({kEnter, 'x', kEnter, kEsc, kSpace, kEnter});
+  const auto& box = fake.ScreenAtKey(before + 4);
+  EXPECT_EQ(TextAt(box, 34, 10, 11), " POZOR !!! ");
+  EXPECT_EQ(TextAt(box, 25, 11, 30), "verse.cfg změnilo jiné okno!  ");
+  EXPECT_EQ(TextAt(box, 25, 12, 30), "Tabulky uloženy do verse.cfg.2");
+  EXPECT_EQ(CellAt(box, 25, 11).attribute, 0x74);
+  EXPECT_EQ(RowText(box, 25).rfind("F1 nápověda  Enter pokračovat ...", 0), 0u);
+  EXPECT_EQ(fake.KeysRead(), before + 6) << "only Enter closes the box";
+  EXPECT_EQ(file("verse.cfg"), other);
+  EXPECT_EQ(file("verse.cfg.1"), "someone else's");
+  EXPECT_EQ(firstEnding("verse.cfg.2"), "lax");
+  Run({kEnter, 'y', kEnter, kEsc});
+  EXPECT_EQ(firstEnding("verse.cfg.2"), "laxy");
+  EXPECT_EQ(file("verse.cfg"), other);
+  EXPECT_EQ(fake.KeysRead(), before + 10) << "no box for a save to this window's own file";
 }
 
 TEST_F(GrammarEditorTest, FailedSaveIsShownAndTheEditIsKeptForTheNextSave) {
-  const std::string previous(kGrammarSize, 'x');
+  std::string previous(kGrammarSize, '\0');
+  previous.replace(CellOffset(VerbTable, 0, 0), 3, "\x02ly");
   ASSERT_TRUE(platform::ReplaceFile("verse.cfg", previous));
   ASSERT_EQ(::chmod("verse.cfg", 0444), 0);
+  LoadGrammar();
   // An edit, the Esc that leaves, then keys in the error box: only Enter closes it.
   Run({kEnter, 'l', 'a', kEnter, kEsc, kEsc, kSpace, kEnter});
   EXPECT_EQ(fake.KeysRead(), 8u);

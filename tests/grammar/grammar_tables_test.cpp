@@ -282,3 +282,53 @@ TEST(GrammarCells, AdjectiveAndVerbCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// Windows that save edited tables at the same moment: each one's tables
+// end up whole in a file of their own, the first in verse.cfg, and none
+// is lost or overwritten.
+TEST_F(GrammarFileTest, WindowsSavingAtOnceEachKeepTheirTables) {
+  constexpr int kWindows = 4;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
+    int start[2], loaded[2];
+    ASSERT_EQ(::pipe(start), 0);
+    ASSERT_EQ(::pipe(loaded), 0);
+    std::vector<pid_t> windows;
+    for (int w = 0; w < kWindows; ++w) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(start[1]);
+        GrammarTables.fill(0);
+        LoadGrammar();
+        SetEndingCell(GrammarTables, VerbTable, 0, 0, std::string(1, static_cast<char>('a' + w)));
+        (void)!::write(loaded[1], "l", 1);
+        char go;
+        (void)!::read(start[0], &go, 1);  // all save together, when the pipe closes
+        ::_exit(SaveChangedGrammar().outcome == TablesSave::Failed ? 1 : 0);
+      }
+      windows.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(loaded[1]);
+    for (int w = 0; w < kWindows; ++w) {
+      char done;
+      ASSERT_EQ(::read(loaded[0], &done, 1), 1);
+    }
+    ::close(loaded[0]);
+    ::close(start[1]);
+    for (pid_t pid : windows) EXPECT_TRUE(childprocess::Wait(pid).Passed());
+    std::set<std::string> endings;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      const std::string tables = Bytes(entry.path().filename());
+      ASSERT_EQ(tables.size(), kGrammarSize) << entry.path();
+      endings.insert(tables.substr(CellOffset(VerbTable, 0, 0) + 1, 1));
+    }
+    EXPECT_EQ(endings, (std::set<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(Entries().size(), std::size_t{kWindows}) << "verse.cfg and one file beside it for each other window";
+  }
+}
+
+}  // namespace

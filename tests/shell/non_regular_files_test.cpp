@@ -110,9 +110,13 @@ struct Place {
 };
 
 const Place kPlaces[] = {
-    // The tables cannot be saved: the first quit says so and returns, the second ends.
-    {"verse.cfg at start-up and at the quit", "verse.cfg", [] {},
-     [] { RunSession({kEnter, kF10, 'A', kEnter, kF10, 'A', kEnter}, "Nelze uložit tabulky!"); }},
+    // Edited tables cannot be saved: the editor says so, the first quit
+    // says so and returns, the second ends.
+    {"verse.cfg at start-up, on leaving the editor and at the quit", "verse.cfg", [] {},
+     [] {
+       RunSession({kEnter, kF5, kEnter, 'l', kEnter, kEsc, kEnter, kF10, 'A', kEnter, kF10, 'A', kEnter},
+                  "Nelze uložit tabulky!");
+     }},
     {"verse.cfg.bak, when a verse.cfg of the wrong size is kept aside", "verse.cfg.bak",
      [] { std::ofstream("verse.cfg") << "not tables"; },
      [] {

@@ -72,17 +72,18 @@ TEST_F(ShellTest, QuitWhoseSaveFailsSaysSoAndReturnsOnceToTheMenu) {
   const std::string previous(2220, 'x');
   ASSERT_TRUE(platform::ReplaceFile("verse.cfg", previous));
   ASSERT_EQ(::chmod("verse.cfg", 0444), 0);
-  fake.Type({kEnter, kF10, 'a', kEsc, kEnter, kF10, 'a', kEnter});
+  // An edit whose save fails on leaving the editor (a box), then two quits.
+  fake.Type({kEnter, kF5, kEnter, 'l', kEnter, kEsc, kEnter, kF10, 'a', kEsc, kEnter, kF10, 'a', kEnter});
   EXPECT_EQ(shell::RunProgram(), 0);
-  EXPECT_EQ(fake.KeysRead(), 8u) << "the second quit ends the program";
+  EXPECT_EQ(fake.KeysRead(), 14u) << "the second quit ends the program";
 
-  for (std::size_t key : {3, 4, 7}) {
+  for (std::size_t key : {6, 9, 10, 13}) {
     const auto& box = fake.ScreenAtKey(key);
     EXPECT_EQ(TextAt(box, 34, 10, 11), " CHYBA !!! ") << key;
     EXPECT_EQ(TextAt(box, 26, 11, 21), "Nelze uložit tabulky!") << key;
   }
-  EXPECT_EQ(RowText(fake.ScreenAtKey(5), 25).rfind("F1 nápověda  F3 hledej slovo", 0), 0u)
-      << "back in the main menu after the first box";
+  EXPECT_EQ(RowText(fake.ScreenAtKey(11), 25).rfind("F1 nápověda  F3 hledej slovo", 0), 0u)
+      << "back in the main menu after the first box of a quit";
   EXPECT_EQ(fake.display.resets, 1);
   EXPECT_EQ(platform::ReadWholeFile("verse.cfg", 2220), previous);
 }
