@@ -16,7 +16,7 @@
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
 #include "search/dictionary_scan.hpp"
-#include "search/page_sink.hpp"
+#include "screens/run_search.hpp"
 #include "search/rhyme_key.hpp"
 
 namespace {
@@ -44,18 +44,19 @@ const std::vector<std::string>& DictionaryLines() {
   return lines;
 }
 
-search::SearchState StateFor(std::string_view word, int letters) {
-  search::SearchState state;
-  state.TypedWord = *platform::Utf8ToCp852(word);
-  state.LetterCount = static_cast<std::uint8_t>(letters);
-  return state;
+search::SearchRequest RequestFor(std::string_view word, int letters) {
+  search::SearchRequest request;
+  request.TypedWord = *platform::Utf8ToCp852(word);
+  request.LetterCount = static_cast<std::uint8_t>(letters);
+  return request;
 }
 
-// Words and letter counts that fill the page early, late or never.
+// Words and letter counts that fill the page early, late or never: the
+// dialog's scan onto the TextPage.
 void Scan(benchmark::State& bench, std::string_view word, int letters) {
-  search::SearchState state = StateFor(word, letters);
+  const search::SearchRequest request = RequestFor(word, letters);
   for (auto _ : bench) {
-    search::ScanDictionary(state);
+    search::ScanToTextPage(request);
     benchmark::DoNotOptimize(pages::PageLineCount);
   }
   bench.counters["lines"] = pages::PageLineCount;
@@ -64,13 +65,14 @@ void Scan(benchmark::State& bench, std::string_view word, int letters) {
 // A sink that keeps nothing, so that every record is matched.
 class CountingSink : public search::HitSink {
  public:
-  void Hit(search::SearchState&, const search::FormHit&) override { ++hits; }
+  void Hit(const search::FormHit&) override { ++hits; }
   long hits = 0;
 };
 
 void Match(benchmark::State& bench, search::ScanPath path, std::string_view word, int letters) {
-  search::SearchState state = StateFor(word, letters);
-  state.TypedKey = search::MakeRhymeKey(state.TypedWord);
+  const search::SearchRequest request = RequestFor(word, letters);
+  search::MatchState state(request, grammar::GrammarTables);
+  state.TypedKey = search::MakeRhymeKey(request.TypedWord);
   const std::vector<std::string>& lines = DictionaryLines();
   CountingSink sink;
   std::size_t records = 0;

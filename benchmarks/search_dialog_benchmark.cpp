@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "pages/help_file.hpp"
+#include "screens/help_file.hpp"
 #include "pages/text_page.hpp"
-#include "platform/fake_platform.hpp"
-#include "search/search_dialog.hpp"
+#include "support/fake_platform.hpp"
+#include "screens/search_dialog.hpp"
 
 namespace {
 

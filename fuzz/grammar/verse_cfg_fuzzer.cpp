@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "grammar/grammar_editor.hpp"
+#include "screens/grammar_editor.hpp"
 #include "grammar/grammar_tables.hpp"
-#include "platform/fake_platform.hpp"
+#include "support/fake_platform.hpp"
 #include "search/dictionary_scan.hpp"
-#include "search/search_state.hpp"
+#include "search/search_request.hpp"
 #include "support/work_directory.hpp"
 
 using fuzzing::Check;
@@ -33,8 +33,8 @@ constexpr const char* kTypedWords[] = {"a", "ou", "ech", "\x9e"};
 
 class RecordingSink : public search::HitSink {
  public:
-  void Hit(search::SearchState& state, const search::FormHit& hit) override {
-    hits.push_back(state.CurrentRecord.Word + "|" + std::string(hit.Label.Text) + "|" + std::string(hit.Ending) +
+  void Hit(const search::FormHit& hit) override {
+    hits.push_back(std::string(hit.Word) + "|" + std::string(hit.Label.Text) + "|" + std::string(hit.Ending) +
                    "|" + std::string(hit.Letters));
   }
   std::vector<std::string> hits;
@@ -82,12 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::WriteFile("SLOVA/a.txt", kDictionary);
   for (const char* word : kTypedWords) {
     for (std::uint8_t letters : {1, 3}) {
-      search::SearchState fast, exact;
-      fast.TypedWord = exact.TypedWord = word;
-      fast.LetterCount = exact.LetterCount = letters;
+      search::SearchRequest request;
+      request.TypedWord = word;
+      request.LetterCount = letters;
       RecordingSink fastHits, exactHits;
-      search::ScanDictionary(fast, fastHits, search::ScanPath::Fast);
-      search::ScanDictionary(exact, exactHits, search::ScanPath::Exact);
+      search::ScanDictionary(request, grammar::GrammarTables, "SLOVA", fastHits, search::ScanPath::Fast);
+      search::ScanDictionary(request, grammar::GrammarTables, "SLOVA", exactHits, search::ScanPath::Exact);
       Check(fastHits.hits == exactHits.hits, "the fast scan finds what the exact one finds");
     }
   }

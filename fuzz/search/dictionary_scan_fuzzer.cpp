@@ -17,7 +17,8 @@
 #include "search/dictionary_scan.hpp"
 #include "search/form_matching.hpp"
 #include "search/rhyme_key.hpp"
-#include "search/search_state.hpp"
+#include "search/page_sink.hpp"
+#include "search/search_request.hpp"
 #include "support/work_directory.hpp"
 
 using fuzzing::Check;
@@ -26,17 +27,20 @@ namespace {
 
 class RecordingSink : public search::HitSink {
  public:
-  void Hit(search::SearchState& state, const search::FormHit& hit) override {
-    hits.push_back(state.DirSearch.Name + "|" + state.CurrentRecord.Word + "|" + hit.Label.CaseDigit +
+  void Hit(const search::FormHit& hit) override {
+    hits.push_back(std::string(hit.File) + "|" + std::string(hit.Word) + "|" + hit.Label.CaseDigit +
                    std::string(hit.Label.Text) + "|" + std::string(hit.Ending) + "|" + std::string(hit.Letters));
   }
-  void EndEntry(search::SearchState&) override { hits.emplace_back("end"); }
+  bool EndEntry() override {
+    hits.emplace_back("end");
+    return true;
+  }
   std::vector<std::string> hits;
 };
 
 // Input: letter count, five bytes of option flags, the typed word up to a
 // zero byte, then the dictionary file.
-bool ReadState(std::string_view& input, search::SearchState& state) {
+bool ReadState(std::string_view& input, search::SearchRequest& state) {
   if (input.size() < 6) return false;
   state.LetterCount = static_cast<std::uint8_t>(1 + static_cast<unsigned char>(input[0]) % search::kMaxLetterCount);
   for (int flag = 1; flag <= search::SearchOptions::kCount; ++flag)
@@ -50,10 +54,10 @@ bool ReadState(std::string_view& input, search::SearchState& state) {
 
 // The scan done as plainly as it can be: the file line by line, every line
 // decoded and parsed, every record matched.
-void PlainScan(search::SearchState& state, search::HitSink& sink) {
-  state.ResultLine = 0;
-  state.TypedKey = search::MakeRhymeKey(state.TypedWord);
-  state.FileName = state.DirSearch.Name = "a.txt";
+void PlainScan(const search::SearchRequest& request, const grammar::GrammarBlock& tables, search::HitSink& sink) {
+  search::MatchState state(request, tables);
+  state.TypedKey = search::MakeRhymeKey(request.TypedWord);
+  state.FileName = "a.txt";
   platform::TextFileReader file;
   Check(file.Open("SLOVA/a.txt"), "the dictionary file opens");
   for (std::string line; file.ReadLine(line);) {
@@ -69,27 +73,24 @@ void PlainScan(search::SearchState& state, search::HitSink& sink) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzzing::WorkDirectory dir;
   std::string_view input(reinterpret_cast<const char*>(data), size);
-  search::SearchState prototype;
-  if (!ReadState(input, prototype)) return -1;
+  search::SearchRequest request;
+  if (!ReadState(input, request)) return -1;
   dir.Reset();
   std::filesystem::create_directory("SLOVA");
   fuzzing::WriteFile("SLOVA/a.txt", input);
-  const std::string& tables = fuzzing::ShippedTables();
-  std::copy(tables.begin(), tables.end(), grammar::GrammarTables.begin());
+  grammar::GrammarBlock tables{};
+  std::copy(fuzzing::ShippedTables().begin(), fuzzing::ShippedTables().end(), tables.begin());
 
-  search::SearchState fast = prototype, exact = prototype;
   RecordingSink fastHits, exactHits;
-  search::ScanDictionary(fast, fastHits, search::ScanPath::Fast);
-  search::ScanDictionary(exact, exactHits, search::ScanPath::Exact);
+  search::ScanDictionary(request, tables, "SLOVA", fastHits, search::ScanPath::Fast);
+  search::ScanDictionary(request, tables, "SLOVA", exactHits, search::ScanPath::Exact);
   Check(fastHits.hits == exactHits.hits, "the fast scan finds what the exact one finds");
-  search::SearchState plain = prototype;
   RecordingSink plainHits;
-  PlainScan(plain, plainHits);
+  PlainScan(request, tables, plainHits);
   Check(exactHits.hits == plainHits.hits, "the scan finds what a plain reading of the lines finds");
 
-  search::SearchState page = prototype;
-  search::ScanDictionary(page);
-  Check(pages::PageLineCount <= pages::kPageLines, "the page holds at most 100 lines");
-  Check(page.ResultLine <= pages::kPageLines, "the writer stops at the last line");
+  search::PageSink page;
+  search::ScanDictionary(request, tables, "SLOVA", page);
+  Check(page.Lines() <= pages::kPageLines, "the page holds at most 100 lines");
   return 0;
 }

@@ -18,7 +18,7 @@
 #include "console/console.hpp"
 #include "pages/text_page.hpp"
 #include "platform/cp852.hpp"
-#include "platform/fake_platform.hpp"
+#include "support/fake_platform.hpp"
 #include "platform/files.hpp"
 #include "shell/shell.hpp"
 #include "support/work_directory.hpp"

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "console/console.hpp"
 #include "dictionary/word_record.hpp"
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
@@ -42,7 +41,7 @@ std::string FormatWordRecord(std::string_view word, std::uint8_t wordClass, std:
   line += ',';
   line += static_cast<char>('0' + wordClass);
   line += ',';
-  line += console::ByteToText(pattern);
+  line += std::to_string(pattern);
   return line;
 }
 

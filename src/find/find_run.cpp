@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "find/find_run.hpp"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -10,12 +9,10 @@
 #include "find/hit_formats.hpp"
 #include "find/hit_selection.hpp"
 #include "find/spilled_runs.hpp"
-#include "pages/text_page.hpp"
 #include "platform/cp852.hpp"
 #include "platform/installation.hpp"
 #include "search/dictionary_scan.hpp"
 #include "search/page_output.hpp"
-#include "search/search_state.hpp"
 
 namespace find {
 
@@ -24,8 +21,7 @@ namespace {
 constexpr char kCannotWrite[] = "cannot write the output";
 
 // Every rhyming form of the dictionary, selected and written in its format.
-int RunForms(const FindCommand& command, const FindData& data, search::SearchState& state, std::ostream& out,
-             std::string& error) {
+int RunForms(const FindCommand& command, const FindData& data, std::ostream& out, std::string& error) {
   const CzechCollation collation;
   const bool alphabetical =
       command.Selection.Order == HitOrder::Quality || command.Selection.Order == HitOrder::Alpha;
@@ -37,8 +33,8 @@ int RunForms(const FindCommand& command, const FindData& data, search::SearchSta
   selection.Distinct = command.Format == HitFormat::Words;
   const std::unique_ptr<HitWriter> writer = MakeHitWriter(command.Format, out);
   HitSelector selector(selection, *writer, collation);
-  FormSink sink(selector, data.CommonWords, command.Selection.CommonOnly);
-  search::ScanDictionary(state, sink);
+  FormSink sink(selector, data.CommonWords, command.Search.SoundKeys, command.Selection.CommonOnly);
+  search::ScanDictionary(command.Search, data.Tables, data.WordFiles, sink);
   selector.Finish();
   out.flush();
   if (out) return 0;
@@ -47,26 +43,24 @@ int RunForms(const FindCommand& command, const FindData& data, search::SearchSta
 }
 
 // The page, every entry, or the form keys.
-void RunPage(const FindCommand& command, search::SearchState& state, search::TextOutput& out) {
+void RunPage(const FindCommand& command, const FindData& data, search::TextOutput& out) {
+  const search::SearchRequest& request = command.Search;
   if (command.DumpKeys) {
-    search::ScanFormKeys(state, [&](std::string_view key) {
+    search::ScanFormKeys(request.Options, data.Tables, data.WordFiles, [&](std::string_view key) {
       out.Put(key);
       out.EndLine();
     });
   } else if (command.All) {
-    pages::ClearTextPage();
-    search::StreamingPageSink page(out, state);
+    search::StreamingPageSink page(out);
     SoundLettersSink sound(page);
-    search::ScanDictionary(state, state.SoundKeys ? static_cast<search::HitSink&>(sound) : page);
-  } else if (state.SoundKeys) {
-    pages::ClearTextPage();
+    search::ScanDictionary(request, data.Tables, data.WordFiles,
+                           request.SoundKeys ? static_cast<search::HitSink&>(sound) : page);
+  } else {
     search::PageSink page;
     SoundLettersSink sound(page);
-    search::ScanDictionary(state, sound);
-    search::WritePageLines(out, 0, state.ResultLine);
-  } else {
-    search::ScanDictionary(state);
-    search::WritePageLines(out, 0, pages::PageLineCount);
+    search::ScanDictionary(request, data.Tables, data.WordFiles,
+                           request.SoundKeys ? static_cast<search::HitSink&>(sound) : page);
+    search::WritePageLines(out, page.Page(), 0, page.Lines());
   }
 }
 
@@ -75,16 +69,9 @@ void RunPage(const FindCommand& command, search::SearchState& state, search::Tex
 namespace {
 
 int RunFindWhole(const FindCommand& command, const FindData& data, std::ostream& out, std::string& error) {
-  std::copy(data.Tables.begin(), data.Tables.end(), grammar::GrammarTables.begin());
-  search::SearchState state;
-  state.TypedWord = command.Search.TypedWord;
-  state.Options = command.Search.Options;
-  state.LetterCount = command.Search.LetterCount;
-  state.SoundKeys = command.Search.SoundKeys;
-  state.WordFiles = data.WordFiles;
-  if (command.Format != HitFormat::Page) return RunForms(command, data, state, out, error);
+  if (command.Format != HitFormat::Page) return RunForms(command, data, out, error);
   search::TextOutput text(out);
-  RunPage(command, state, text);
+  RunPage(command, data, text);
   if (text.Flush()) return 0;
   error = kCannotWrite;
   return 2;

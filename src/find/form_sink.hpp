@@ -12,14 +12,17 @@ namespace find {
 
 class FormSink : public search::HitSink {
  public:
-  FormSink(HitSelector& selector, const dictionary::CommonWords& commonWords, bool commonOnly = false)
-      : selector_(selector), commonWords_(commonWords), commonOnly_(commonOnly) {}
-  void Hit(search::SearchState& state, const search::FormHit& hit) override;
-  bool Full(const search::SearchState&) const override { return selector_.Done(); }
+  // soundKeys: the hits' letters are a sound key's, shown as such;
+  // commonOnly: only the forms that the list of common words holds.
+  FormSink(HitSelector& selector, const dictionary::CommonWords& commonWords, bool soundKeys, bool commonOnly = false)
+      : selector_(selector), commonWords_(commonWords), soundKeys_(soundKeys), commonOnly_(commonOnly) {}
+  void Hit(const search::FormHit& hit) override;
+  bool EndEntry() override { return !selector_.Done(); }
 
  private:
   HitSelector& selector_;
   const dictionary::CommonWords& commonWords_;
+  const bool soundKeys_;
   const bool commonOnly_;
 };
 
@@ -28,9 +31,8 @@ class FormSink : public search::HitSink {
 class SoundLettersSink : public search::HitSink {
  public:
   explicit SoundLettersSink(search::HitSink& next) : next_(next) {}
-  void Hit(search::SearchState& state, const search::FormHit& hit) override;
-  void EndEntry(search::SearchState& state) override { next_.EndEntry(state); }
-  bool Full(const search::SearchState& state) const override { return next_.Full(state); }
+  void Hit(const search::FormHit& hit) override;
+  bool EndEntry() override { return next_.EndEntry(); }
 
  private:
   search::HitSink& next_;

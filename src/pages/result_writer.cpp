@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "console/console.hpp"
 #include "pages/text_page.hpp"
 
 namespace pages {
@@ -22,12 +21,20 @@ void NextLine(ResultWriterState& state) {
 
 }  // namespace
 
-PageCells TextPageCells() { return {&PageChar(0, 0), &PageAttr(0, 0), kColumnBlock, 1}; }
+PageCells PageBlockCells(TextPageBlock& block) { return {&block[0], &block[kPageLines], kColumnBlock, 1}; }
+
+namespace {
+
+void SetFore(ResultWriterState& state, std::uint8_t fore) {
+  state.Attr = static_cast<std::uint8_t>((state.Attr & 0xF0) | fore);
+}
+
+}  // namespace
 
 void PutPageChar(ResultWriterState& state, char ch) {
   if (state.ResultLine >= kPageLines || state.ResultColumn >= kPageColumns) return;
   state.Cells.Char(state.ResultColumn, state.ResultLine) = static_cast<std::uint8_t>(ch);
-  state.Cells.Attr(state.ResultColumn, state.ResultLine) = console::CurrentAttr();
+  state.Cells.Attr(state.ResultColumn, state.ResultLine) = state.Attr;
   ++state.ResultColumn;
 }
 
@@ -40,7 +47,7 @@ void PutPageText(ResultWriterState& state, std::string_view text) {
   }
   // As PutPageChar for each character, with the attribute taken once.
   if (state.ResultLine >= kPageLines || state.ResultColumn >= kPageColumns) return;
-  const std::uint8_t attr = console::CurrentAttr();
+  const std::uint8_t attr = state.Attr;
   const std::size_t count = std::min<std::size_t>(text.size(), kPageColumns - state.ResultColumn);
   std::uint8_t* chars = &state.Cells.Char(state.ResultColumn, state.ResultLine);
   std::uint8_t* attrs = &state.Cells.Attr(state.ResultColumn, state.ResultLine);
@@ -54,7 +61,7 @@ void PutPageText(ResultWriterState& state, std::string_view text) {
 
 void WriteEntryHeader(ResultWriterState& state) {
   const dictionary::WordRecord& record = state.CurrentRecord;
-  console::SetFore(kWordFore);
+  SetFore(state, kWordFore);
   const std::string_view word = record.Word;
   for (char ch : word.substr(0, kShownWordLength)) PutPageChar(state, ch);
   if (word.size() > kShownWordLength) {
@@ -63,7 +70,7 @@ void WriteEntryHeader(ResultWriterState& state) {
   }
 
   state.ResultColumn = kLabelColumn;
-  console::SetFore(kLabelFore);
+  SetFore(state, kLabelFore);
   PutPageText(state, ClassLabels[record.Class]);
 
   // The names are short (a pattern's, a listed file's): enclosed in place.
@@ -75,18 +82,18 @@ void WriteEntryHeader(ResultWriterState& state) {
     enclosed[length + 1] = close;
     PutPageText(state, {enclosed, length + 2});
   };
-  console::SetFore(kPatternFore);
+  SetFore(state, kPatternFore);
   if (record.Class == dictionary::Noun)
     putEnclosed('(', PatternNames[record.Pattern], ')');
   else if (record.Class == dictionary::Adjective)
     putEnclosed('(', PatternNames[14 + record.Pattern], ')');
 
   state.ResultColumn = kFileColumn;
-  console::SetFore(kFileFore);
+  SetFore(state, kFileFore);
   putEnclosed('"', state.DirSearch.Name, '"');
 
   state.ResultColumn = kHitColumn;
-  console::SetFore(kHitFore);
+  SetFore(state, kHitFore);
 }
 
 void AddHit(ResultWriterState& state, std::string_view hitText) {

@@ -3,7 +3,8 @@
 // The result writer: puts the hits of a search onto the TextPage, one
 // entry per dictionary record with a rhyme (header, then the hits with
 // commas, continuing on "... " lines), until the page's 100 lines are
-// full. It fills page cells only; the viewer shows them after the run.
+// full. It fills page cells only, in colours of its own; the viewer shows
+// them after the run.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "dictionary/word_record.hpp"
+#include "pages/text_page.hpp"
 #include "platform/cp852.hpp"
 
 namespace pages {
@@ -22,11 +24,9 @@ struct ListedFile {
 // Keeps the quoted name clear of the first hit's column.
 inline constexpr std::size_t kMaxListedName = 12;
 
-// The fields of the search state that the writer works on. The search
-// state derives from this, so matching and the writer share one record.
-// Where the writer puts the cells of its lines: the TextPage, column by
-// column, unless a writer of its own lines (one entry at a time, printed
-// as it ends) gives a layout that suits it better.
+// Where the writer puts the cells of its lines: a page laid out as the
+// TextPage (column by column), or, for a writer that prints each entry as
+// it ends, lines of its own (row by row).
 struct PageCells {
   std::uint8_t* Chars;
   std::uint8_t* Attrs;
@@ -35,15 +35,24 @@ struct PageCells {
   std::uint8_t& Char(int column, int line) const { return Chars[column * ColumnStep + line * LineStep]; }
   std::uint8_t& Attr(int column, int line) const { return Attrs[column * ColumnStep + line * LineStep]; }
 };
-PageCells TextPageCells();
+// The cells of a block laid out as the TextPage.
+PageCells PageBlockCells(TextPageBlock& block);
 
+// The result page's background: light grey, no blink.
+inline constexpr std::uint8_t kResultBack = 7;
+
+// One writer of result lines: its cells, its cursor and its colour, and
+// the entry it is writing. Nothing of it is shared with another writer.
 struct ResultWriterState {
-  dictionary::WordRecord CurrentRecord;
-  ListedFile DirSearch;
-  PageCells Cells = TextPageCells();
+  explicit ResultWriterState(PageCells cells) : Cells(cells) {}
+
+  dictionary::WordRecord CurrentRecord;  // the entry's record
+  ListedFile DirSearch;                  // and its file
+  PageCells Cells;
   std::uint8_t ResultLine = 0;    // lines filled so far, 0..100
   std::uint8_t ResultColumn = 0;  // next column on ResultLine, 0..80
-  bool EntryStarted = false;      // the current record has had a hit
+  bool EntryStarted = false;      // the current entry has its header
+  std::uint8_t Attr = kResultBack << 4;  // of the cells written next: kResultBack and a foreground
 };
 
 // Lower case, as the result page has always shown them (entry 8

@@ -4,14 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "console/console.hpp"
 #include "dictionary/word_record.hpp"
-#include "pages/text_page.hpp"
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
 #include "platform/line_blocks.hpp"
 #include "search/form_matching.hpp"
-#include "search/page_sink.hpp"
 #include "search/rhyme_key.hpp"
 #include "search/sound_key.hpp"
 #include "search/stem_tail_filter.hpp"
@@ -19,8 +16,6 @@
 namespace search {
 
 namespace {
-
-constexpr std::uint8_t kResultBack = 7;
 
 // Host names are shown by their letters; a name that is not UTF-8 of
 // code page 852 letters is shown byte for byte.
@@ -34,17 +29,17 @@ std::string ShownName(const std::string& hostName) {
 // to onRecord(fields), unless skip(fields) refuses it before the line is
 // decoded.
 template <class Skip, class OnRecord>
-void ReadRecordLine(SearchState& state, std::string_view line, Skip& skip, OnRecord& onRecord) {
+bool ReadRecordLine(MatchState& state, std::string_view line, Skip& skip, OnRecord& onRecord) {
   // Decoding keeps every ASCII byte, the commas and digits among them,
   // so the fields are found the same before and after it.
   dictionary::WordFields fields;
-  if (!dictionary::ParseWordFields(line, fields)) return;
+  if (!dictionary::ParseWordFields(line, fields)) return true;
   // An ASCII line reads the same in either encoding, and so does a word's
   // last letter that is ASCII or a byte no UTF-8 character ends with (the
   // line is then code page 852), within the stem key.
   if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
     const auto last = fields.Word.empty() ? 0 : static_cast<unsigned char>(fields.Word.back());
-    if (fields.Word.size() <= kMaxStemKey && (last < 0x80 || last >= 0xC0) && skip(fields)) return;
+    if (fields.Word.size() <= kMaxStemKey && (last < 0x80 || last >= 0xC0) && skip(fields)) return true;
     // Only a line that reads as UTF-8 changes when decoded.
     if (platform::ReadsAsUtf8(line)) {
       state.DictLine.assign(line);
@@ -52,39 +47,34 @@ void ReadRecordLine(SearchState& state, std::string_view line, Skip& skip, OnRec
       dictionary::ParseWordFields(state.DictLine, fields);
     }
   }
-  onRecord(fields);
+  return onRecord(fields);
 }
 
-// Calls onRecord(fields) for every record of the dictionary, with
-// DirSearch naming its file and the fields viewing the line just read,
-// until stop() is true. A line may be refused whole by refuse(line,
+// Calls onRecord(fields) for every record of the word files, with
+// FileName naming its file and the fields viewing the line just read,
+// until onRecord is false. A line may be refused whole by refuse(line,
 // firstComma) first (the index of its first comma, or its length); one that skip(fields) refuses
 // before it is decoded is left out too. One block of lines in memory.
-template <class Stop, class Refuse, class Skip, class OnRecord>
-void WalkDictionary(SearchState& state, Stop&& stop, Refuse&& refuse, Skip&& skip, OnRecord&& onRecord) {
-  const std::string& directory = state.WordFiles;
+template <class Refuse, class Skip, class OnRecord>
+void WalkDictionary(MatchState& state, const std::string& directory, Refuse&& refuse, Skip&& skip,
+                    OnRecord&& onRecord) {
   platform::LineBlockReader file;
   for (const std::string& hostName : platform::ListOrdinaryFiles(directory)) {
-    if (stop()) return;
     state.FileName = ShownName(hostName);
-    // Host names may be far longer than the page's header has room for.
-    state.DirSearch.Name = state.FileName.substr(0, pages::kMaxListedName);
     if (!file.Open(directory + "/" + hostName)) continue;
-    // Only a record matched can fill the sink; once it is full the rest of
-    // a file could add nothing.
     bool going = true;
     for (std::string_view block; going && file.NextBlock(block);) {
       going = platform::ForEachLine(block, ',', [&](const char* begin, const char* end, const char* comma) {
         const std::string_view line(begin, std::min<std::size_t>(end - begin, platform::kMaxLineLength));
         if (refuse(line, static_cast<std::size_t>(comma - begin))) return true;
-        ReadRecordLine(state, line, skip, onRecord);
-        return !stop();
+        return ReadRecordLine(state, line, skip, onRecord);
       });
     }
+    if (!going) return;
   }
 }
 
-void SetRecord(SearchState& state, const dictionary::WordFields& fields) {
+void SetRecord(MatchState& state, const dictionary::WordFields& fields) {
   state.CurrentRecord.Word.assign(fields.Word);
   state.CurrentRecord.Class = fields.Class;
   state.CurrentRecord.Pattern = fields.Pattern;
@@ -93,9 +83,9 @@ void SetRecord(SearchState& state, const dictionary::WordFields& fields) {
 
 }  // namespace
 
-RecordMatcher::RecordMatcher(SearchState& state, HitSink& sink, ScanPath path) : state_(state), sink_(sink) {
+RecordMatcher::RecordMatcher(MatchState& state, HitSink& sink, ScanPath path) : state_(state), sink_(sink) {
   // The filter knows the rhyme key only.
-  if (path == ScanPath::Fast && !state.SoundKeys) filter_ = std::make_unique<StemTailFilter>(state);
+  if (path == ScanPath::Fast && !state.Request.SoundKeys) filter_ = std::make_unique<StemTailFilter>(state);
 }
 
 RecordMatcher::~RecordMatcher() = default;
@@ -106,47 +96,44 @@ bool RecordMatcher::SkipsByLastLetter(const dictionary::WordFields& record) {
   return true;
 }
 
-void RecordMatcher::Match(const dictionary::WordFields& record) {
+bool RecordMatcher::Match(const dictionary::WordFields& record) {
   ++counts_.Records;
-  if (filter_ && !filter_->MayRhyme(record)) return;
+  if (filter_ && !filter_->MayRhyme(record)) return true;
   ++counts_.Matched;
   SetRecord(state_, record);
-  MatchRecord(state_, sink_);
+  return MatchRecord(state_, sink_);
 }
 
-ScanCounts ScanDictionary(SearchState& state, HitSink& sink, ScanPath path) {
-  state.ResultLine = 0;
-  state.TypedKey = state.SoundKeys ? MakeSoundKey(state.TypedWord) : MakeRhymeKey(state.TypedWord);
+ScanCounts ScanDictionary(const SearchRequest& request, const grammar::GrammarBlock& tables,
+                          const std::string& wordFiles, HitSink& sink, ScanPath path) {
+  MatchState state(request, tables);
+  state.TypedKey = request.SoundKeys ? MakeSoundKey(request.TypedWord) : MakeRhymeKey(request.TypedWord);
   RecordMatcher matcher(state, sink, path);
   WalkDictionary(
-      state, [&] { return sink.Full(state); }, [&](std::string_view line, std::size_t firstComma) { return matcher.RefusesLine(line, firstComma); },
+      state, wordFiles,
+      [&](std::string_view line, std::size_t firstComma) { return matcher.RefusesLine(line, firstComma); },
       [&](const dictionary::WordFields& fields) { return matcher.SkipsByLastLetter(fields); },
-      [&](const dictionary::WordFields& fields) { matcher.Match(fields); });
+      [&](const dictionary::WordFields& fields) { return matcher.Match(fields); });
   return matcher.Counts();
 }
 
-void ScanDictionary(SearchState& state) {
-  pages::ClearTextPage();
-  console::SetBack(kResultBack);
-  console::SetBlink(0);
-  PageSink page;
-  ScanDictionary(state, page);
-  pages::PageLineCount = state.ResultLine;
-  pages::PageMaxColumn = pages::kPageColumns - 1;
-}
-
-void ScanFormKeys(SearchState& state, const std::function<void(std::string_view key)>& visit) {
+void ScanFormKeys(const SearchOptions& options, const grammar::GrammarBlock& tables, const std::string& wordFiles,
+                  const std::function<void(std::string_view key)>& visit) {
+  SearchRequest request;
+  request.Options = options;
+  MatchState state(request, tables);
   std::string key;
   WalkDictionary(
-      state, [] { return false; }, [](std::string_view, std::size_t) { return false; },
+      state, wordFiles, [](std::string_view, std::size_t) { return false; },
       [](const dictionary::WordFields&) { return false; },
       [&](const dictionary::WordFields& fields) {
         SetRecord(state, fields);
-        ForEachAllowedForm(state.Options, fields.Class, fields.Pattern, [&](const AllowedForm& form) {
+        ForEachAllowedForm(options, fields.Class, fields.Pattern, [&](const AllowedForm& form) {
           key = state.StemKey;
-          for (char ch : FormEnding(form)) key += RhymeKeyChar(ch);
+          for (char ch : FormEnding(tables, form)) key += RhymeKeyChar(ch);
           visit(key);
         });
+        return true;
       });
 }
 

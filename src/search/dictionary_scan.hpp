@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The scan of a search run: every ordinary file of "SLOVA" in the current
-// directory, line by line, each record matched against the typed word,
-// the hits handed to a sink (the TextPage for the dialog).
+// The scan of a search run: every ordinary file of a folder of word files,
+// line by line, each record matched against the typed word, the hits
+// handed to a sink. A search is a call: the request, the tables and the
+// folder are read only, and all it writes is its own MatchState and the
+// sink, so searches in several threads at once do not meet.
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "dictionary/word_record.hpp"
 
 #include "search/hit_sink.hpp"
-#include "search/search_state.hpp"
+#include "search/match_state.hpp"
+#include "search/search_request.hpp"
 #include "search/stem_tail_filter.hpp"
 
 namespace search {
@@ -30,11 +34,12 @@ struct ScanCounts {
 // TypedKey: the fast path works out its StemTailFilter here.
 class RecordMatcher {
  public:
-  RecordMatcher(SearchState& state, HitSink& sink, ScanPath path);
+  RecordMatcher(MatchState& state, HitSink& sink, ScanPath path);
   ~RecordMatcher();
   // Sets CurrentRecord and StemKey and matches the record's forms, unless
-  // the filter shows that none of them can rhyme.
-  void Match(const dictionary::WordFields& record);
+  // the filter shows that none of them can rhyme. False when the sink
+  // ends the search.
+  bool Match(const dictionary::WordFields& record);
   // True (and the record counted as read) when the record's last letter
   // alone shows that none of its forms can rhyme; the scan then need not
   // decode its line.
@@ -55,23 +60,20 @@ class RecordMatcher {
   const ScanCounts& Counts() const { return counts_; }
 
  private:
-  SearchState& state_;
+  MatchState& state_;
   HitSink& sink_;
   std::unique_ptr<StemTailFilter> filter_;
   ScanCounts counts_;
 };
 
-// Makes TypedKey, sets ResultLine to 0 and matches every dictionary
-// record, file after file in name order, until the sink is full.
-ScanCounts ScanDictionary(SearchState& state, HitSink& sink, ScanPath path = ScanPath::Fast);
-
-// The dialog's scan: clears the TextPage, writes the hits onto it until it
-// is full, and sets PageLineCount and PageMaxColumn for the viewer. Reads
-// TypedWord, Options and LetterCount; writes the run fields.
-void ScanDictionary(SearchState& state);
+// Matches every record of the word files in `wordFiles`, file after file
+// in name order, until the sink ends the search.
+ScanCounts ScanDictionary(const SearchRequest& request, const grammar::GrammarBlock& tables,
+                          const std::string& wordFiles, HitSink& sink, ScanPath path = ScanPath::Fast);
 
 // The key of every form that the options allow (stem key followed by the
 // ending's key), record by record in the order the search tries them.
-void ScanFormKeys(SearchState& state, const std::function<void(std::string_view key)>& visit);
+void ScanFormKeys(const SearchOptions& options, const grammar::GrammarBlock& tables, const std::string& wordFiles,
+                  const std::function<void(std::string_view key)>& visit);
 
 }  // namespace search

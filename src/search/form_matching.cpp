@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "search/page_sink.hpp"
 #include "search/rhyme_key.hpp"
 #include "search/sound_key.hpp"
 
@@ -11,14 +10,14 @@ namespace search {
 
 namespace {
 
-void StartAttempt(SearchState& state) {
+void StartAttempt(MatchState& state) {
   state.TargetKey = {state.TypedKey, {}};
   state.CandidateKey = {state.StemKey, state.EndingKey};
 }
 
 // The sound key of a form takes the place of the ending's key, and the
 // stem's key is left empty.
-void UseFormSoundKey(SearchState& state) {
+void UseFormSoundKey(MatchState& state) {
   MakeFormSoundKey(std::string_view(state.CurrentRecord.Word).substr(0, kMaxStemKey), state.Ending, state.EndingKey);
   state.StemKey.clear();
 }
@@ -27,29 +26,23 @@ bool IsVowelKey(char ch) { return ch == 'A' || ch == 'E' || ch == 'I' || ch == '
 
 }  // namespace
 
-void MatchRecord(SearchState& state, HitSink& sink) {
-  state.ResultColumn = 0;
+bool MatchRecord(MatchState& state, HitSink& sink) {
   state.EntryStarted = false;
   state.Ending.clear();
-  ForEachAllowedForm(state.Options, state.CurrentRecord.Class, state.CurrentRecord.Pattern,
+  ForEachAllowedForm(state.Request.Options, state.CurrentRecord.Class, state.CurrentRecord.Pattern,
                      [&](const AllowedForm& form) {
-                       state.Ending.assign(FormEnding(form));
+                       state.Ending.assign(FormEnding(state.Tables, form));
                        TryForm(state, sink, form);
                      });
-  if (state.EntryStarted) sink.EndEntry(state);
+  return !state.EntryStarted || sink.EndEntry();
 }
 
-void MatchRecord(SearchState& state) {
-  PageSink page;
-  MatchRecord(state, page);
-}
-
-void TryForm(SearchState& state, HitSink& sink, const AllowedForm& form) {
-  if (state.SoundKeys) [[unlikely]] UseFormSoundKey(state);
+void TryForm(MatchState& state, HitSink& sink, const AllowedForm& form) {
+  if (state.Request.SoundKeys) [[unlikely]] UseFormSoundKey(state);
   else MakeRhymeKey(state.Ending, state.EndingKey);
   StartAttempt(state);
   CompareSuffixes(state, sink, form);
-  if (state.EntryStarted || !state.Options.ChangeEndings()) return;
+  if (state.EntryStarted || !state.Request.Options.ChangeEndings()) return;
 
   // Second attempt: the form may still rhyme on the letters before a
   // final consonant that differs from the typed word's last letter.
@@ -61,15 +54,15 @@ void TryForm(SearchState& state, HitSink& sink, const AllowedForm& form) {
   CompareSuffixes(state, sink, form);
 }
 
-void CompareSuffixes(SearchState& state, HitSink& sink, const AllowedForm& form) {
-  if (state.CandidateKey.size() < state.LetterCount) return;
+void CompareSuffixes(MatchState& state, HitSink& sink, const AllowedForm& form) {
+  if (state.CandidateKey.size() < state.Request.LetterCount) return;
   SuffixesEqual(state, sink, form);
 }
 
-bool SuffixesEqual(SearchState& state, HitSink& sink, const AllowedForm& form) {
+bool SuffixesEqual(MatchState& state, HitSink& sink, const AllowedForm& form) {
   const KeyView& candidate = state.CandidateKey;
   const KeyView& target = state.TargetKey;
-  const std::size_t needed = std::min<std::size_t>(state.LetterCount, target.size());
+  const std::size_t needed = std::min<std::size_t>(state.Request.LetterCount, target.size());
   // A rhyme needs a letter that agrees: a one-letter typed word has
   // nothing left to compare in the second attempt.
   if (needed == 0) return false;
@@ -80,9 +73,10 @@ bool SuffixesEqual(SearchState& state, HitSink& sink, const AllowedForm& form) {
   if (common < needed) return false;
   // The typed key is never split, so its last letters are one view.
   const std::string_view typed = target.Front;
-  const FormHit hit{form.Label, form.HasCell ? &form.Cell : nullptr, state.Ending,
-                    typed.substr(typed.size() - common)};
-  sink.Hit(state, hit);
+  const dictionary::WordRecord& record = state.CurrentRecord;
+  const FormHit hit{record.Word, record.Class, record.Pattern, state.FileName, form.Label,
+                    form.HasCell ? &form.Cell : nullptr, state.Ending, typed.substr(typed.size() - common)};
+  sink.Hit(hit);
   state.EntryStarted = true;
   return true;
 }

@@ -2,7 +2,7 @@
 #pragma once
 // Form generation and rhyme matching: every form of the current record
 // that the options allow is its Word followed by one ending cell of the
-// GrammarTables; a form rhymes when its key and the typed key agree in
+// search's tables; a form rhymes when its key and the typed key agree in
 // their last letters, and each rhyming form goes to a HitSink.
 
 #include <array>
@@ -11,8 +11,9 @@
 
 #include "dictionary/word_record.hpp"
 #include "grammar/grammar_tables.hpp"
+#include "platform/cp852.hpp"
 #include "search/hit_sink.hpp"
-#include "search/search_state.hpp"
+#include "search/match_state.hpp"
 
 namespace search {
 
@@ -109,22 +110,21 @@ void ForEachAllowedForm(const SearchOptions& options, std::uint8_t wordClass, st
 }
 
 // The ending a form takes: its cell's text, or empty without a cell.
-inline std::string_view FormEnding(const AllowedForm& form) {
-  return form.HasCell ? grammar::EndingCell(form.Cell.table, form.Cell.row, form.Cell.column)
+inline std::string_view FormEnding(const grammar::GrammarBlock& tables, const AllowedForm& form) {
+  return form.HasCell ? grammar::EndingCell(tables, form.Cell.table, form.Cell.row, form.Cell.column)
                       : std::string_view();
 }
 
-// Once per record, after CurrentRecord and StemKey are set. Every rhyming
-// form goes to the sink; EndEntry follows a record that had one. The
-// overload without a sink writes the result page.
-void MatchRecord(SearchState& state, HitSink& sink);
-void MatchRecord(SearchState& state);
+// Once per record, after CurrentRecord, StemKey and FileName are set.
+// Every rhyming form goes to the sink; EndEntry follows a record that had
+// one. False when the sink's EndEntry ends the search.
+bool MatchRecord(MatchState& state, HitSink& sink);
 // Tests the form whose ending stands in Ending, in one or two attempts.
-void TryForm(SearchState& state, HitSink& sink, const AllowedForm& form);
+void TryForm(MatchState& state, HitSink& sink, const AllowedForm& form);
 // One attempt on CandidateKey and TargetKey.
-void CompareSuffixes(SearchState& state, HitSink& sink, const AllowedForm& form);
+void CompareSuffixes(MatchState& state, HitSink& sink, const AllowedForm& form);
 // True (and the hit handed to the sink) when the keys agree in their last
 // min(LetterCount, TargetKey's length) characters, at least one of them.
-bool SuffixesEqual(SearchState& state, HitSink& sink, const AllowedForm& form);
+bool SuffixesEqual(MatchState& state, HitSink& sink, const AllowedForm& form);
 
 }  // namespace search

@@ -4,21 +4,20 @@
 // HitSink, in the order the forms are tried; the result page is one sink
 // (PageSink), and every other output of the search is another.
 //
-// How a sink is used: derive from HitSink, give ScanDictionary (or
-// MatchRecord) the sink. For each record with at least one rhyme the sink
-// gets Hit once per rhyming form, then EndEntry once. The record is
-// state.CurrentRecord and its file state.DirSearch.Name; both change at the
-// next record, so a sink copies what it keeps. The scan asks Full before
-// every record and stops for good once it is true. A sink never changes the
-// options, the keys or the record.
+// How a sink is used: derive from HitSink and give the scan the sink. For
+// each record with at least one rhyme the sink gets Hit once per rhyming
+// form, then EndEntry once, whose answer says whether the search goes on.
+// A hit holds all there is to know of its form; its texts view the scan's
+// own and change at the next hit, so a sink copies what it keeps.
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "grammar/grammar_tables.hpp"
+#include "grammar/written_form.hpp"
 
 namespace search {
-
-struct SearchState;
 
 // Names a form: the case digit ('1'..'7', none for verbs and uninflected
 // words) followed by its gender and number text (code page 852).
@@ -27,24 +26,30 @@ struct FormLabel {
   std::string_view Text;
 };
 
-// One rhyming form of state.CurrentRecord.
+// One rhyming form. Texts in code page 852.
 struct FormHit {
+  std::string_view Word;  // the record's word (the stem)
+  std::uint8_t Class = 0;    // WordClass 1..4
+  std::uint8_t Pattern = 0;  // as the record holds it
+  std::string_view File;  // the name of the word file, whole
   FormLabel Label;
   // The ending cell the form takes; null for an uninflected word, whose
   // form is the word itself.
   const grammar::CellRef* Cell = nullptr;
   std::string_view Ending;   // the cell's text, code page 852; empty without a cell
   std::string_view Letters;  // the agreeing final letters as they stand in the keys
+
+  // The form as Czech writes it.
+  std::string Written() const { return grammar::WrittenForm(Word, Ending); }
 };
 
 class HitSink {
  public:
   virtual ~HitSink() = default;
-  virtual void Hit(SearchState& state, const FormHit& hit) = 0;
-  // After the last form of a record that had at least one hit.
-  virtual void EndEntry(SearchState&) {}
-  // True once the sink takes nothing more.
-  virtual bool Full(const SearchState&) const { return false; }
+  virtual void Hit(const FormHit& hit) = 0;
+  // After the last form of a record that had at least one hit: false once
+  // the sink takes nothing more, which ends the search.
+  virtual bool EndEntry() { return true; }
 };
 
 }  // namespace search

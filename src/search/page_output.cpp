@@ -5,7 +5,6 @@
 
 #include "pages/text_page.hpp"
 #include "platform/cp852.hpp"
-#include "search/search_state.hpp"
 
 namespace search {
 
@@ -52,22 +51,23 @@ void PutCells(TextOutput& out, const std::uint8_t* cells) {
 
 }  // namespace
 
-void WritePageLines(TextOutput& out, int first, int end) {
-  for (int line = first; line < end; ++line) PutCells<pages::kColumnBlock>(out, &pages::PageChar(0, line));
+void WritePageLines(TextOutput& out, const pages::TextPageBlock& page, int first, int end) {
+  for (int line = first; line < end; ++line) PutCells<pages::kColumnBlock>(out, &page[line]);
 }
 
-StreamingPageSink::StreamingPageSink(TextOutput& out, SearchState& state) : out_(out), state_(state) {
-  state.Cells = {chars_[0], attrs_[0], 1, pages::kPageColumns};
-}
+// The cells are laid out before the arrays that hold them are made, which
+// is fine: only their addresses are taken.
+StreamingPageSink::StreamingPageSink(TextOutput& out)
+    : PageSink(pages::PageCells{chars_[0], attrs_[0], 1, pages::kPageColumns}), out_(out) {}
 
-StreamingPageSink::~StreamingPageSink() { state_.Cells = pages::TextPageCells(); }
-
-void StreamingPageSink::EndEntry(SearchState& state) {
-  PageSink::EndEntry(state);
-  for (int line = 0; line < state.ResultLine; ++line) PutCells<1>(out_, chars_[line]);
+bool StreamingPageSink::EndEntry() {
+  PageSink::EndEntry();
+  pages::ResultWriterState& writer = Writer();
+  for (int line = 0; line < writer.ResultLine; ++line) PutCells<1>(out_, chars_[line]);
   // Only the characters are printed, so only they need clearing.
-  std::memset(chars_, 0, sizeof chars_[0] * state.ResultLine);
-  state.ResultLine = 0;
+  std::memset(chars_, 0, sizeof chars_[0] * writer.ResultLine);
+  writer.ResultLine = 0;
+  return true;
 }
 
 }  // namespace search

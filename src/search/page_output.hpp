@@ -33,24 +33,18 @@ class TextOutput {
   bool failed_ = false;
 };
 
-// Page lines first..end-1.
-void WritePageLines(TextOutput& out, int first, int end);
+// Lines first..end-1 of a page.
+void WritePageLines(TextOutput& out, const pages::TextPageBlock& page, int first, int end);
 
 // Every entry, with no limit on the lines: the sink's own lines hold one
-// entry at a time (row by row, not the TextPage) and are printed and
-// cleared as it ends. The state writes into them while the sink lives.
+// entry at a time (row by row) and are printed and cleared as it ends.
 class StreamingPageSink : public PageSink {
  public:
-  StreamingPageSink(TextOutput& out, SearchState& state);
-  ~StreamingPageSink() override;
-  StreamingPageSink(const StreamingPageSink&) = delete;
-  StreamingPageSink& operator=(const StreamingPageSink&) = delete;
-  void EndEntry(SearchState& state) override;
-  bool Full(const SearchState&) const override { return false; }
+  explicit StreamingPageSink(TextOutput& out);
+  bool EndEntry() override;
 
  private:
   TextOutput& out_;
-  SearchState& state_;
   std::uint8_t chars_[pages::kPageLines][pages::kPageColumns] = {};
   std::uint8_t attrs_[pages::kPageLines][pages::kPageColumns] = {};
 };

@@ -5,7 +5,6 @@
 
 #include "pages/result_writer.hpp"
 #include "pages/text_page.hpp"
-#include "search/search_state.hpp"
 
 namespace search {
 
@@ -24,15 +23,25 @@ std::string_view HitText(const FormHit& hit, char (&buffer)[kMaxHitText]) {
   return {buffer, length};
 }
 
-void PageSink::Hit(SearchState& state, const FormHit& hit) {
+PageSink::PageSink() : writer_(pages::PageBlockCells(page_)) {}
+
+void PageSink::Hit(const FormHit& hit) {
+  if (!writer_.EntryStarted) {
+    // A new entry: its record and file for the header, from column 0.
+    writer_.CurrentRecord.Word.assign(hit.Word);
+    writer_.CurrentRecord.Class = hit.Class;
+    writer_.CurrentRecord.Pattern = hit.Pattern;
+    writer_.DirSearch.Name.assign(hit.File.substr(0, pages::kMaxListedName));
+    writer_.ResultColumn = 0;
+  }
   char buffer[kMaxHitText];
-  pages::AddHit(state, HitText(hit, buffer));
+  pages::AddHit(writer_, HitText(hit, buffer));
 }
 
-void PageSink::EndEntry(SearchState& state) {
-  if (state.ResultLine < pages::kPageLines) ++state.ResultLine;
+bool PageSink::EndEntry() {
+  writer_.EntryStarted = false;
+  if (writer_.ResultLine < pages::kPageLines) ++writer_.ResultLine;
+  return writer_.ResultLine < pages::kPageLines;
 }
-
-bool PageSink::Full(const SearchState& state) const { return state.ResultLine >= pages::kPageLines; }
 
 }  // namespace search

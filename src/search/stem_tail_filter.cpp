@@ -44,9 +44,9 @@ void StemTailFilter::Add(int group, const Condition& condition) {
   conditions.push_back(condition);
 }
 
-StemTailFilter::StemTailFilter(const SearchState& state) {
+StemTailFilter::StemTailFilter(const MatchState& state) {
   const std::string_view typed = state.TypedKey;
-  const int letters = state.LetterCount;
+  const int letters = state.Request.LetterCount;
   const int t = static_cast<int>(typed.size());
 
   // The form stem + ending agrees with `target` in its last n characters
@@ -71,12 +71,12 @@ StemTailFilter::StemTailFilter(const SearchState& state) {
 
   auto addForms = [&](std::uint8_t wordClass, std::uint8_t pattern) {
     const int group = Group(wordClass, pattern);
-    ForEachAllowedForm(state.Options, wordClass, pattern, [&](const AllowedForm& form) {
-      const std::string ending = MakeRhymeKey(FormEnding(form));
+    ForEachAllowedForm(state.Request.Options, wordClass, pattern, [&](const AllowedForm& form) {
+      const std::string ending = MakeRhymeKey(FormEnding(state.Tables, form));
       attempt(group, ending, typed, letters);
       // The second attempt drops the last letter of both keys, after a
       // final letter that is not a vowel's key.
-      if (!state.Options.ChangeEndings() || t < 2) return;
+      if (!state.Request.Options.ChangeEndings() || t < 2) return;
       const std::string_view target = typed.substr(0, t - 1);
       if (!ending.empty()) {
         if (!IsVowelKey(ending.back()))

@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "dictionary/word_record.hpp"
-#include "search/search_state.hpp"
+#include "search/match_state.hpp"
 
 namespace search {
 
 class StemTailFilter {
  public:
-  // Reads TypedKey (already made), LetterCount, Options and the GrammarTables.
-  explicit StemTailFilter(const SearchState& state);
+  // Reads TypedKey (already made), the request and the tables.
+  explicit StemTailFilter(const MatchState& state);
 
   // False only when no form of the record can rhyme.
   bool MayRhyme(const dictionary::WordFields& record) const;

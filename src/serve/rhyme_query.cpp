@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/cp852.hpp"
-#include "search/search_state.hpp"
+#include "search/search_request.hpp"
 
 namespace serve {
 

@@ -9,7 +9,7 @@
 #include "grammar/written_form.hpp"
 #include "platform/cp852.hpp"
 #include "search/form_matching.hpp"
-#include "search/search_state.hpp"
+#include "search/search_request.hpp"
 
 namespace serve {
 

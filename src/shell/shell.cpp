@@ -3,13 +3,13 @@
 
 #include "console/console.hpp"
 #include "console/widgets.hpp"
-#include "dictionary/add_word_dialog.hpp"
+#include "screens/add_word_dialog.hpp"
 #include "dictionary/word_record.hpp"
-#include "grammar/grammar_editor.hpp"
+#include "screens/grammar_editor.hpp"
 #include "grammar/grammar_tables.hpp"
-#include "pages/help_file.hpp"
+#include "screens/help_file.hpp"
 #include "platform/files.hpp"
-#include "search/search_dialog.hpp"
+#include "screens/search_dialog.hpp"
 
 namespace shell {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.hpp"
-#include "platform/fake_platform.hpp"
+#include "support/fake_platform.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// Reading the TextPage back as text, for tests of what the search writes.
+// Reading a page back as text, for tests of what the search writes.
 
 #include <initializer_list>
 #include <string>
@@ -11,17 +11,19 @@
 
 namespace pagetext {
 
-// Cells from..79 of a page line in UTF-8, an empty cell as a space,
-// trailing spaces removed.
-inline std::string PageLine(int line, int from = 0) {
+// Cells from..79 of a line of a page (laid out as the TextPage) in
+// UTF-8, an empty cell as a space, trailing spaces removed.
+inline std::string PageLine(const pages::TextPageBlock& page, int line, int from = 0) {
   std::string text;
   for (int column = from; column < pages::kPageColumns; ++column) {
-    const std::uint8_t ch = pages::PageChar(column, line);
+    const std::uint8_t ch = page[column * pages::kColumnBlock + line];
     text += ch == 0 ? ' ' : static_cast<char>(ch);
   }
   text.erase(text.find_last_not_of(' ') + 1);
   return platform::Cp852ToUtf8(text);
 }
+// The same of the TextPage.
+inline std::string PageLine(int line, int from = 0) { return PageLine(pages::TextPage, line, from); }
 
 // The line that holds each UTF-8 text at its column, spaces between, as
 // PageLine reads it back.
@@ -37,11 +39,12 @@ inline std::string Line(std::initializer_list<std::pair<int, std::string>> parts
 
 // Every hit of the entry that starts on a line, its continuation lines
 // joined on, as one text.
-inline std::string EntryHits(int line) {
-  std::string hits = PageLine(line, 59);
-  while (++line < pages::kPageLines && PageLine(line).starts_with("                   ... "))
-    hits += PageLine(line, 23);
+inline std::string EntryHits(const pages::TextPageBlock& page, int line) {
+  std::string hits = PageLine(page, line, 59);
+  while (++line < pages::kPageLines && PageLine(page, line).starts_with("                   ... "))
+    hits += PageLine(page, line, 23);
   return hits;
 }
+inline std::string EntryHits(int line) { return EntryHits(pages::TextPage, line); }
 
 }  // namespace pagetext

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "console/console.hpp"
 #include "pages/page_text.hpp"
 #include "pages/text_page.hpp"
 
@@ -16,12 +15,7 @@ using pagetext::PageLine;
 
 class ResultWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    console::ResetConsoleState();
-    console::SetBack(7);
-    console::SetBlink(0);
-    pages::ClearTextPage();
-  }
+  void SetUp() override { pages::ClearTextPage(); }
 
   // A new record on the writer's current line, as matching starts one.
   void StartRecord(std::string_view utf8Word, std::uint8_t wordClass, std::uint8_t pattern = 0,
@@ -33,7 +27,8 @@ class ResultWriterTest : public ::testing::Test {
   }
   void Hit(std::string_view utf8) { pages::AddHit(state_, platform::Utf8ToCp852(utf8).value()); }
 
-  pages::ResultWriterState state_;
+  // Writing onto the TextPage, in the writer's own colours.
+  pages::ResultWriterState state_{pages::PageBlockCells(pages::TextPage)};
 };
 
 struct HeaderCase {

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "console/console.hpp"
 #include "grammar/grammar_tables.hpp"
 #include "pages/page_text.hpp"
-#include "pages/text_page.hpp"
+#include "search/page_sink.hpp"
 #include "platform/cp852.hpp"
 #include "search/rhyme_key.hpp"
 
@@ -22,26 +22,30 @@ std::string Cp(std::string_view utf8) { return platform::Utf8ToCp852(utf8).value
 
 class FormMatchingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    console::ResetConsoleState();
-    pages::ClearTextPage();
-    grammar::GrammarTables.fill(0);
-  }
+  void SetUp() override { tables_.fill(0); }
+
+  // An empty page for the next hits.
+  void NewPage() { page_ = std::make_unique<search::PageSink>(); }
 
   // Matches one record against a typed word as the scan does, and gives
   // the hits of its entry (empty when nothing rhymed).
   std::string Match(std::string_view typed, std::string_view word, std::uint8_t wordClass,
                     std::uint8_t pattern = 0) {
-    state_.TypedWord = Cp(typed);
-    state_.TypedKey = search::MakeRhymeKey(state_.TypedWord);
-    state_.CurrentRecord = {Cp(word), wordClass, pattern};
-    state_.StemKey = search::MakeRhymeKey(state_.CurrentRecord.Word);
-    const std::uint8_t line = state_.ResultLine;
-    search::MatchRecord(state_);
-    return state_.ResultLine == line ? "" : EntryHits(line);
+    request_.TypedWord = Cp(typed);
+    search::MatchState state(request_, tables_);
+    state.TypedKey = search::MakeRhymeKey(request_.TypedWord);
+    state.CurrentRecord = {Cp(word), wordClass, pattern};
+    state.StemKey = search::MakeRhymeKey(state.CurrentRecord.Word);
+    state.FileName = "a.txt";
+    const int line = page_->Lines();
+    goesOn_ = search::MatchRecord(state, *page_);
+    return page_->Lines() == line ? "" : EntryHits(page_->Page(), line);
   }
 
-  search::SearchState state_;
+  search::SearchRequest request_;
+  grammar::GrammarBlock tables_{};
+  std::unique_ptr<search::PageSink> page_ = std::make_unique<search::PageSink>();
+  bool goesOn_ = true;  // what the last MatchRecord answered
 };
 
 struct RhymeCase {
@@ -103,10 +107,9 @@ TEST_F(FormMatchingTest, UninflectedWordsRhymeOnTheirLastLetters) {
   };
   for (const RhymeCase& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " / " + c.word + " / " + std::to_string(c.letters));
-    pages::ClearTextPage();
-    state_.ResultLine = 0;
-    state_.LetterCount = static_cast<std::uint8_t>(c.letters);
-    state_.Options.Flag(Options::kChangeEndings) = c.changeEndings;
+    NewPage();
+    request_.LetterCount = static_cast<std::uint8_t>(c.letters);
+    request_.Options.Flag(Options::kChangeEndings) = c.changeEndings;
     EXPECT_EQ(Match(c.typed, c.word, 4), c.hits);
   }
 }
@@ -147,10 +150,9 @@ TEST_F(FormMatchingTest, AllowedFormsInTheirOrder) {
   };
   for (const FormsCase& c : cases) {
     SCOPED_TRACE(c.name);
-    pages::ClearTextPage();
-    state_.ResultLine = 0;
-    state_.Options = {};
-    for (int number : c.off) state_.Options.Flag(number) = false;
+    NewPage();
+    request_.Options = {};
+    for (int number : c.off) request_.Options.Flag(number) = false;
     EXPECT_EQ(Match("x", "bx", c.wordClass, c.pattern), c.hits);
   }
 }
@@ -177,15 +179,14 @@ TEST_F(FormMatchingTest, EachFormTakesItsOwnCell) {
       {2, 0, {grammar::VerbTable, 0, 1}, "r.ž.č.j.(QZ)"},
       {2, 0, {grammar::VerbTable, 1, 2}, "r.s.č.m.(QZ)"},
   };
-  state_.LetterCount = 2;
-  state_.Options.Flag(Options::kChangeEndings) = false;
+  request_.LetterCount = 2;
+  request_.Options.Flag(Options::kChangeEndings) = false;
   for (const CellCase& c : cases) {
     SCOPED_TRACE(c.hits);
-    pages::ClearTextPage();
-    state_.ResultLine = 0;
-    grammar::GrammarTables.fill(0);
+    NewPage();
+    tables_.fill(0);
     // The ending is keyed too: ž agrees with z.
-    grammar::SetEndingCell(grammar::GrammarTables, c.cell.table, c.cell.row, c.cell.column, Cp("qž"));
+    grammar::SetEndingCell(tables_, c.cell.table, c.cell.row, c.cell.column, Cp("qž"));
     EXPECT_EQ(Match("qz", "b", c.wordClass, c.pattern), c.hits);
   }
 }
@@ -198,28 +199,35 @@ TEST_F(FormMatchingTest, AfterAHitLaterFormsGetOnlyTheFirstAttempt) {
       {{grammar::NounMascSingular, 1, 2}, "k"}, {{grammar::NounMascPlural, 1, 2}, "x"},
   };
   for (auto [cell, ending] : endings)
-    grammar::SetEndingCell(grammar::GrammarTables, cell.table, cell.row, cell.column, ending);
-  for (int off = 11; off <= 15; ++off) state_.Options.Flag(off) = false;
+    grammar::SetEndingCell(tables_, cell.table, cell.row, cell.column, ending);
+  for (int off = 11; off <= 15; ++off) request_.Options.Flag(off) = false;
   EXPECT_EQ(Match("lek", "le", 1, 2), "1.p.r.m.č.j.(LE),2.p.r.m.č.j.(LEK)");
 }
 
-TEST_F(FormMatchingTest, ResultLineMovesPastEachEntryOnce) {
+TEST_F(FormMatchingTest, EachEntryEndsItsLinesAndAFullPageEndsTheSearch) {
   Match("x", "bx", 4);
-  EXPECT_EQ(state_.ResultLine, 1);
+  EXPECT_EQ(page_->Lines(), 1);
   // Three verb forms: two lines, as the second hit continues the entry.
-  state_.Options.Flag(Options::kPlural) = false;
+  request_.Options.Flag(Options::kPlural) = false;
   EXPECT_EQ(Match("x", "bx", 2), "r.m.č.j.(X),r.ž.č.j.(X),r.s.č.j.(X)");
-  EXPECT_EQ(state_.ResultLine, 3);
+  EXPECT_EQ(page_->Lines(), 3);
+  // A record without a rhyme leaves the page as it was, and the next
+  // entry starts at column 0 with its header.
   Match("x", "ba", 2);
-  EXPECT_EQ(state_.ResultLine, 3);
-  EXPECT_EQ(state_.ResultColumn, 0);
-  EXPECT_FALSE(state_.EntryStarted);
+  EXPECT_EQ(page_->Lines(), 3);
+  EXPECT_TRUE(goesOn_);
+  EXPECT_EQ(Match("x", "cx", 4), "(X)");
+  EXPECT_TRUE(pagetext::PageLine(page_->Page(), 3).starts_with("cx ")) << pagetext::PageLine(page_->Page(), 3);
 
-  state_.ResultLine = 100;
-  Match("x", "bx", 4);
-  EXPECT_EQ(state_.ResultLine, 100);
-  EXPECT_TRUE(state_.EntryStarted);
-  EXPECT_EQ(pagetext::PageLine(3), "");
+  while (page_->Lines() < 99) {
+    Match("x", "bx", 4);
+    ASSERT_TRUE(goesOn_);
+  }
+  // The entry that fills the hundredth line ends the search.
+  Match("x", "dx", 4);
+  EXPECT_EQ(page_->Lines(), 100);
+  EXPECT_FALSE(goesOn_);
+  EXPECT_TRUE(pagetext::PageLine(page_->Page(), 99).starts_with("dx ")) << pagetext::PageLine(page_->Page(), 99);
 }
 
 }  // namespace

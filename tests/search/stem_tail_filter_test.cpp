@@ -32,15 +32,18 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 // Every hit as one line, and every end of an entry.
 class RecordingSink : public search::HitSink {
  public:
-  void Hit(search::SearchState& state, const search::FormHit& hit) override {
-    std::string line = state.DirSearch.Name + "|" + state.CurrentRecord.Word + "|" +
-                       std::to_string(state.CurrentRecord.Class) + "|" + hit.Label.CaseDigit +
+  void Hit(const search::FormHit& hit) override {
+    std::string line = std::string(hit.File) + "|" + std::string(hit.Word) + "|" +
+                       std::to_string(hit.Class) + "|" + hit.Label.CaseDigit +
                        std::string(hit.Label.Text) + "|" + std::string(hit.Ending) + "|" +
                        std::string(hit.Letters);
     if (hit.Cell) line += "|" + std::to_string(grammar::CellOffset(hit.Cell->table, hit.Cell->row, hit.Cell->column));
     lines.push_back(line);
   }
-  void EndEntry(search::SearchState&) override { lines.push_back("end"); }
+  bool EndEntry() override {
+    lines.push_back("end");
+    return true;
+  }
   std::vector<std::string> lines;
 };
 
@@ -80,7 +83,7 @@ class StemTailFilterTest : public ::testing::Test {
       const grammar::TableShape& shape = grammar::kTableShapes[table];
       for (int row = 0; row < shape.rows; ++row)
         for (int column = 0; column < shape.columns; ++column)
-          grammar::SetEndingCell(grammar::GrammarTables, table, row, column, Cp(random.Pick(kEndings)));
+          grammar::SetEndingCell(tables_, table, row, column, Cp(random.Pick(kEndings)));
     }
     // Every class and pattern, stems of 0..45 letters (longer than the
     // 40 of a stem key), in UTF-8 and in code page 852, and lines that
@@ -106,10 +109,12 @@ class StemTailFilterTest : public ::testing::Test {
   }
 
   void ExpectSameHits(const std::string& typed) {
-    state_.TypedWord = Cp(typed);
+    request_.TypedWord = Cp(typed);
     RecordingSink exact, fast;
-    const search::ScanCounts exactCounts = search::ScanDictionary(state_, exact, search::ScanPath::Exact);
-    const search::ScanCounts fastCounts = search::ScanDictionary(state_, fast, search::ScanPath::Fast);
+    const search::ScanCounts exactCounts =
+        search::ScanDictionary(request_, tables_, "SLOVA", exact, search::ScanPath::Exact);
+    const search::ScanCounts fastCounts =
+        search::ScanDictionary(request_, tables_, "SLOVA", fast, search::ScanPath::Fast);
     ASSERT_EQ(fast.lines, exact.lines) << typed;
     // The filter passes exactly the records with a hit, no more.
     const auto entries = static_cast<std::size_t>(std::count(exact.lines.begin(), exact.lines.end(), "end"));
@@ -119,7 +124,8 @@ class StemTailFilterTest : public ::testing::Test {
   }
 
   TempDirectory directory_;
-  search::SearchState state_;
+  search::SearchRequest request_;
+  grammar::GrammarBlock tables_{};
   std::vector<std::string> typed_;
   std::size_t hits_ = 0;
 };
@@ -129,8 +135,8 @@ TEST_F(StemTailFilterTest, EveryLetterCountBothAttempts) {
     for (int letters = 1; letters <= 30; ++letters)
       for (const std::string& typed : typed_) {
         SCOPED_TRACE("letters " + std::to_string(letters) + (changeEndings ? "" : " first attempt only"));
-        state_.Options.Flag(Options::kChangeEndings) = changeEndings;
-        state_.LetterCount = static_cast<std::uint8_t>(letters);
+        request_.Options.Flag(Options::kChangeEndings) = changeEndings;
+        request_.LetterCount = static_cast<std::uint8_t>(letters);
         ExpectSameHits(typed);
       }
   // The fixture rhymes: the comparison has something to compare.
@@ -142,9 +148,9 @@ TEST_F(StemTailFilterTest, EachOptionOffOnItsOwn) {
     for (int letters : {1, 2, 4})
       for (const std::string& typed : typed_) {
         SCOPED_TRACE("option " + std::to_string(off) + " off, letters " + std::to_string(letters));
-        state_.Options = {};
-        state_.Options.Flag(off) = false;
-        state_.LetterCount = static_cast<std::uint8_t>(letters);
+        request_.Options = {};
+        request_.Options.Flag(off) = false;
+        request_.LetterCount = static_cast<std::uint8_t>(letters);
         ExpectSameHits(typed);
       }
 }

@@ -18,7 +18,7 @@
 
 #include "console/console.hpp"
 #include "grammar/grammar_tables.hpp"
-#include "platform/fake_platform.hpp"
+#include "support/fake_platform.hpp"
 #include "platform/files.hpp"
 #include "platform/line_blocks.hpp"
 #include "shell/shell.hpp"

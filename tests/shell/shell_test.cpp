@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "console/console.hpp"
-#include "platform/fake_platform.hpp"
+#include "support/fake_platform.hpp"
 #include "platform/files.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_directory.hpp"

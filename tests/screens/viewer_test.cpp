@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "pages/viewer.hpp"
+#include "screens/viewer.hpp"
 
 #include <gtest/gtest.h>
 
 #include "console/console.hpp"
 #include "console/widgets.hpp"
 #include "pages/text_page.hpp"
-#include "platform/fake_platform.hpp"
+#include "support/fake_platform.hpp"
 #include "viewer_fixture.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "search/search_state.hpp"
+#include "screens/search_state.hpp"
 
 namespace search {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "search/search_dialog.hpp"
+#include "screens/search_dialog.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "pages/help_file.hpp"
+#include "screens/help_file.hpp"
 #include "pages/text_page.hpp"
-#include "platform/fake_platform.hpp"
+#include "support/fake_platform.hpp"
 #include "platform/files.hpp"
 #include "support/temp_directory.hpp"
 

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "pages/help_file.hpp"
+#include "screens/help_file.hpp"
 #include "pages/text_page.hpp"
-#include "platform/fake_platform.hpp"
+#include "support/fake_platform.hpp"
 #include "support/work_directory.hpp"
 
 using fuzzing::Check;

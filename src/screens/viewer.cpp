@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "pages/viewer.hpp"
+#include "screens/viewer.hpp"
 
 #include "console/console.hpp"
 #include "console/widgets.hpp"

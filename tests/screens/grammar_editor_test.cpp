@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "grammar/grammar_editor.hpp"
+#include "screens/grammar_editor.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include "console/console.hpp"
 #include "grammar/grammar_tables.hpp"
 #include "platform/cp852.hpp"
-#include "platform/fake_platform.hpp"
+#include "support/fake_platform.hpp"
 #include "platform/files.hpp"
 #include "support/temp_directory.hpp"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "dictionary/add_word_dialog.hpp"
+#include "screens/add_word_dialog.hpp"
 
 #include <array>
 #include <span>

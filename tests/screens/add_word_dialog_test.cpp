@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "dictionary/add_word_dialog.hpp"
+#include "screens/add_word_dialog.hpp"
 
 #include <filesystem>
 #include <string>
@@ -8,7 +8,7 @@
 #include "console/console.hpp"
 #include "dictionary/temp_dictionary.hpp"
 #include "platform/cp852.hpp"
-#include "platform/fake_platform.hpp"
+#include "support/fake_platform.hpp"
 
 namespace dictionary {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "pages/help_file.hpp"
+#include "screens/help_file.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -7,7 +7,7 @@
 #include "console/console.hpp"
 #include "console/widgets.hpp"
 #include "pages/text_page.hpp"
-#include "pages/viewer.hpp"
+#include "screens/viewer.hpp"
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
 

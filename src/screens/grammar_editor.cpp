@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "grammar/grammar_editor.hpp"
+#include "screens/grammar_editor.hpp"
 
 #include <array>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "search/dictionary_scan.hpp"
+#include "screens/run_search.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +34,13 @@ class DictionaryScanTest : public ::testing::Test {
   }
 
   void Scan(const char* typed, int letters) {
-    state_.TypedWord = typed;
-    state_.LetterCount = static_cast<std::uint8_t>(letters);
-    search::ScanDictionary(state_);
+    search::SearchRequest request;
+    request.TypedWord = typed;
+    request.LetterCount = static_cast<std::uint8_t>(letters);
+    search::ScanToTextPage(request);
   }
 
   TempDirectory directory_;
-  search::SearchState state_;
 };
 
 TEST_F(DictionaryScanTest, ReadsEveryOrdinaryFileOfTheDictionaryInByteOrder) {
@@ -66,7 +66,6 @@ TEST_F(DictionaryScanTest, ReadsEveryOrdinaryFileOfTheDictionaryInByteOrder) {
       entry("vad", "vlastní-slov"), entry("kad", "č.txt"),
   };
   ASSERT_EQ(pages::PageLineCount, std::size(expected));
-  EXPECT_EQ(state_.ResultLine, std::size(expected));
   for (int line = 0; line < pages::kPageLines; ++line)
     EXPECT_EQ(PageLine(line), line < pages::PageLineCount ? expected[line] : "") << line;
   EXPECT_EQ(pages::PageMaxColumn, 79);
@@ -74,6 +73,8 @@ TEST_F(DictionaryScanTest, ReadsEveryOrdinaryFileOfTheDictionaryInByteOrder) {
   EXPECT_EQ(pages::PageAttr(0, 0), 0x70);
   EXPECT_EQ(pages::PageAttr(43, 6), 0x78);
   EXPECT_EQ(pages::PageAttr(17, 0), 0);
+  // The console is left in the colours the page was written in.
+  EXPECT_EQ(console::CurrentAttr(), 0x70);
 }
 
 TEST_F(DictionaryScanTest, APageFilledInTheMiddleOfAFileEndsTheScan) {
@@ -84,7 +85,6 @@ TEST_F(DictionaryScanTest, APageFilledInTheMiddleOfAFileEndsTheScan) {
 
   Scan("ad", 1);
 
-  EXPECT_EQ(state_.ResultLine, 100);
   ASSERT_EQ(pages::PageLineCount, 100);
   EXPECT_TRUE(PageLine(0).starts_with("w1000ad "));
   EXPECT_TRUE(PageLine(99).starts_with("w1099ad "));

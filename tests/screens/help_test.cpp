@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "pages/help_file.hpp"
+#include "screens/help_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "console/console.hpp"
 #include "pages/text_page.hpp"
 #include "platform/cp852.hpp"
-#include "platform/fake_platform.hpp"
+#include "support/fake_platform.hpp"
 #include "viewer_fixture.hpp"
 #include "platform/files.hpp"
 #include "support/temp_directory.hpp"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/fake_platform.hpp"
+#include "support/fake_platform.hpp"
 
 #include "platform/cp852.hpp"
 #include "platform/terminal_keys.hpp"

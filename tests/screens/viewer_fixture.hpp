@@ -7,7 +7,7 @@
 
 #include "console/console.hpp"
 #include "pages/text_page.hpp"
-#include "platform/fake_platform.hpp"
+#include "support/fake_platform.hpp"
 
 class ViewerFixture : public ::testing::Test {
  protected:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "search/search_dialog.hpp"
+#include "screens/search_dialog.hpp"
 
 #include <array>
 #include <string_view>
@@ -8,7 +8,7 @@
 #include "console/text_field.hpp"
 #include "console/widgets.hpp"
 #include "platform/cp852.hpp"
-#include "search/run_search.hpp"
+#include "screens/run_search.hpp"
 
 namespace search {
 
