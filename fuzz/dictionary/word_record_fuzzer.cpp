@@ -21,27 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   fuzzing::WriteFile("words.txt", bytes);
 
-  // The scan reads lines as views into the buffer; they are the lines
-  // that the copying reader gives.
-  std::vector<std::string> viewed;
-  {
-    platform::TextFileReader views;
-    Check(views.Open("words.txt"), "a regular file opens");
-    for (std::string_view line; views.ReadLine(line);) {
-      const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
-      // A line cut at 255 characters may be called non-ASCII for a byte of
-      // its skipped rest: that only costs the scan a decoding.
-      Check(!views.LastLineAscii() || ascii, "a line the reader calls ASCII is ASCII");
-      viewed.emplace_back(line);
-    }
-  }
-  std::size_t index = 0;
-
   platform::TextFileReader reader;
   Check(reader.Open("words.txt"), "a regular file opens");
   std::size_t lineBytes = 0;
   for (std::string line; reader.ReadLine(line);) {
-    Check(index < viewed.size() && viewed[index++] == line, "both readers read the same lines");
     Check(line.size() <= platform::kMaxLineLength, "a line is at most 255 characters");
     lineBytes += line.size();
     Check(lineBytes <= size, "lines come from the file's bytes");
@@ -68,6 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a formatted record reads back as itself");
   }
   Check(reader.AtEnd(), "the reader ends at the end");
-  Check(index == viewed.size(), "both readers read as many lines");
   return 0;
 }

@@ -8,17 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/byte_scan.hpp"
 #include "platform/locked_file.hpp"
 
 namespace platform {
@@ -26,8 +21,6 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
-// The line reader loads up to 32 bytes at a time; past the data it reads the slack.
-constexpr std::size_t kReadSlack = 32;
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -162,7 +155,7 @@ bool TextFileReader::Open(const std::string& path) {
   struct stat st;
   fd_ = OpenRegularFile(path, O_RDONLY, st);
   if (fd_ < 0) return false;
-  buffer_.resize(kBufferSize + kReadSlack);
+  buffer_.resize(kBufferSize);
   begin_ = end_ = 0;
   ended_ = false;
   atStart_ = true;
@@ -225,66 +218,6 @@ bool TextFileReader::ReadLine(std::string& line) {
     }
     return true;
   }
-}
-
-bool TextFileReader::ReadLine(std::string_view& line) {
-  // A line that ends with LF, CR LF or CR inside the buffer, before any end
-  // mark: the buffer holds it as it is, and whether a byte above 127 stands
-  // in it is noted on the way.
-  const char* start = buffer_.data() + begin_;
-  const char* stop = buffer_.data() + end_;
-  auto take = [&](const char* end, bool ascii) {
-    if (end >= stop || *end == 26) return false;
-    const char* next = end + 1;
-    if (*end == '\r') {
-      if (next == stop) return false;  // an LF may follow in the next block
-      if (*next == '\n') ++next;
-    }
-    line = {start, std::min<std::size_t>(kMaxLineLength, static_cast<std::size_t>(end - start))};
-    lastLineAscii_ = ascii;
-    begin_ = static_cast<std::size_t>(next - buffer_.data());
-    return true;
-  };
-  if (begin_ < end_) {
-#if defined(__SSE2__)
-    // Nearly every line ends within 32 bytes: found in one step, with no
-    // loop whose end the processor would have to guess.
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), mark = _mm_set1_epi8(26);
-    auto ends16 = [&](__m128i v) {
-      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, mark));
-      return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
-    };
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
-    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + 16));
-    const std::uint32_t ends = ends16(first) | ends16(second) << 16;
-    if (ends != 0) {
-      const int offset = __builtin_ctz(ends);
-      const std::uint32_t high = (static_cast<std::uint32_t>(_mm_movemask_epi8(first)) |
-                                  static_cast<std::uint32_t>(_mm_movemask_epi8(second)) << 16) &
-                                 ((std::uint32_t{1} << offset) - 1);
-      if (take(start + offset, high == 0)) return true;
-    } else
-#endif
-    {
-      std::uint64_t high = 0;
-      for (const char* p = start; p < stop; p += 8) {
-        const std::uint64_t word = Load8(p);
-        const std::uint64_t ends = BytesEqual(word, '\n') | BytesEqual(word, '\r') | BytesEqual(word, 26);
-        if (ends == 0) {
-          high |= word;
-          continue;
-        }
-        const int offset = __builtin_ctzll(ends) / 8;
-        high |= LowBytes(word, static_cast<std::size_t>(offset));
-        if (take(p + offset, (high & kHighBits) == 0)) return true;
-        break;
-      }
-    }
-  }
-  if (!ReadLine(spill_)) return false;
-  line = spill_;
-  lastLineAscii_ = std::all_of(spill_.begin(), spill_.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
-  return true;
 }
 
 int OpenForReading(const std::string& path) {

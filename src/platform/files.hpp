@@ -31,11 +31,6 @@ class TextFileReader {
   bool Open(const std::string& path);
   // False when nothing is left to read; a read error counts as the end.
   bool ReadLine(std::string& line);
-  // The same line as a view, valid until the next read: no copy when the
-  // line lies in the buffer whole, as nearly every line does.
-  bool ReadLine(std::string_view& line);
-  // True when the line last read as a view holds no byte above 127.
-  bool LastLineAscii() const { return lastLineAscii_; }
   // True once the last line has been read (what Eof says right after a ReadLine).
   bool AtEnd();
   void Close();
@@ -47,8 +42,6 @@ class TextFileReader {
   bool atStart_ = false;
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
-  std::string spill_;  // a line that runs across the end of the buffer
-  bool lastLineAscii_ = true;
 };
 
 // A descriptor of a regular file opened for reading, as every reader of

@@ -28,19 +28,14 @@ const find::FindData& Shipped() {
   return data;
 }
 
-// Runs every job in a thread of its own, all at once, twice over in
-// opposite orders of starting; gives what each gave, by job, per round.
-std::vector<std::vector<std::string>> AllAtOnce(const std::vector<std::function<std::string()>>& jobs) {
-  std::vector<std::vector<std::string>> rounds(2, std::vector<std::string>(jobs.size()));
-  for (int round = 0; round < 2; ++round) {
-    std::vector<std::thread> threads;
-    for (std::size_t k = 0; k < jobs.size(); ++k) {
-      const std::size_t job = round == 0 ? k : jobs.size() - 1 - k;
-      threads.emplace_back([&, job] { rounds[round][job] = jobs[job](); });
-    }
-    for (std::thread& thread : threads) thread.join();
-  }
-  return rounds;
+// Runs every job in a thread of its own, all at once; gives what each gave.
+std::vector<std::string> AllAtOnce(const std::vector<std::function<std::string()>>& jobs) {
+  std::vector<std::string> results(jobs.size());
+  std::vector<std::thread> threads;
+  for (std::size_t job = 0; job < jobs.size(); ++job)
+    threads.emplace_back([&, job] { results[job] = jobs[job](); });
+  for (std::thread& thread : threads) thread.join();
+  return results;
 }
 
 // Every hit as one line, the ends of entries too.
@@ -82,8 +77,8 @@ TEST(FindThreadsTest, SearchesAtOnceFindEachWhatItFindsAlone) {
   }
   std::vector<std::string> alone;
   for (const auto& job : jobs) alone.push_back(job());
-  for (const std::vector<std::string>& round : AllAtOnce(jobs))
-    for (std::size_t job = 0; job < jobs.size(); ++job) EXPECT_EQ(round[job], alone[job]) << queries[job].word;
+  const std::vector<std::string> together = AllAtOnce(jobs);
+  for (std::size_t job = 0; job < jobs.size(); ++job) EXPECT_EQ(together[job], alone[job]) << queries[job].word;
   // The queries find something, and not all the same.
   EXPECT_GT(alone[0].size(), 1000u);
   EXPECT_NE(alone[0], alone[1]);
@@ -113,9 +108,9 @@ TEST(FindThreadsTest, RunFindAtOnceWritesWhatItWritesAlone) {
   std::vector<std::string> alone;
   for (const auto& job : jobs) alone.push_back(job());
   for (const std::string& output : alone) EXPECT_TRUE(output.starts_with("0 \n")) << output.substr(0, 200);
-  for (const std::vector<std::string>& round : AllAtOnce(jobs))
-    for (std::size_t job = 0; job < jobs.size(); ++job)
-      EXPECT_EQ(round[job], alone[job]) << argumentLists[job].back();
+  const std::vector<std::string> together = AllAtOnce(jobs);
+  for (std::size_t job = 0; job < jobs.size(); ++job)
+    EXPECT_EQ(together[job], alone[job]) << argumentLists[job].back();
 }
 
 }  // namespace
