@@ -93,7 +93,7 @@ void MapCzechKey(KeyCode& key) {
 }
 
 void DropWaitingKey() {
-  if (KeyPressed()) ReadKey();
+  if (Machine().keyboard.KeyLeftOver()) ReadKey();
 }
 
 void DispatchFunctionKey(const HandlerTable& handlers) {

@@ -50,11 +50,16 @@ class Display {
 // the keyboard runs the due ticks (see RunTick), so a tick only ever
 // happens between two steps of the program, never inside a drawing.
 // KeyPressed is true only for a typed key: a paste is never dropped as a
-// key left over.
+// key left over. KeyLeftOver is true only for a typed key that did not
+// arrive together with the key read last: one pressed while the program
+// was busy (during a search), which a screen that opens drops. Keys that
+// come in one burst with the key that opened the screen (a key macro, a
+// paste, a slow remote link) are what the user typed into it.
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
   virtual bool KeyPressed() = 0;
+  virtual bool KeyLeftOver() = 0;
   virtual KeyCode ReadKey() = 0;
 };
 

@@ -35,6 +35,9 @@ const SteadyClock::duration kTickPeriod = std::chrono::duration_cast<SteadyClock
 // for longer than a user notices.
 constexpr int kEscapeDelayMs = 25;
 
+// Keys that come this close after one another belong to one burst.
+constexpr std::chrono::milliseconds kBurstGap{50};
+
 constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h", kBracketedPasteOff = "\x1b[?2004l";
 
 constexpr std::wstring_view kTooSmallNotice = L"Rymbar potřebuje terminál alespoň 80×25 znaků.";
@@ -125,6 +128,7 @@ class CursesTerminal final : public TerminalPlatform, Display, Keyboard, Clock {
   void Reset() override;
 
   bool KeyPressed() override;
+  bool KeyLeftOver() override;
   KeyCode ReadKey() override;
 
   TimeOfDay Now() override;
@@ -154,7 +158,13 @@ class CursesTerminal final : public TerminalPlatform, Display, Keyboard, Clock {
   ScreenImage shown_{}, last_{};
   bool shownValid_ = false, haveImage_ = false, noticeShown_ = false;
 
+  // Stamps the keys that the decoder has just queued with the time they
+  // were taken from the terminal.
+  void StampNewKeys();
+
   std::deque<KeyCode> pending_;
+  std::deque<SteadyClock::time_point> arrivals_;  // of each pending key
+  SteadyClock::time_point lastKeyArrival_{};     // of the key read last
   PasteMarks pasteMarks_{};
   KeyDecoder decoder_{pasteMarks_};
   SteadyClock::time_point nextTick_;
@@ -317,6 +327,12 @@ void CursesTerminal::Accept(int status, wint_t value) {
     return;
   }
   decoder_.Take(isKeyCode, static_cast<std::uint32_t>(value), pending_);
+  StampNewKeys();
+}
+
+void CursesTerminal::StampNewKeys() {
+  const auto now = SteadyClock::now();
+  while (arrivals_.size() < pending_.size()) arrivals_.push_back(now);
 }
 
 // What is waiting, up to a bounded amount; the rest stays with the
@@ -328,6 +344,7 @@ void CursesTerminal::TakeWaitingInput() {
     const int status = wget_wch(stdscr, &value);
     if (status == ERR) {
       decoder_.Pause(pending_);
+      StampNewKeys();
       return;
     }
     Accept(status, value);
@@ -361,6 +378,14 @@ bool CursesTerminal::KeyPressed() {
   return !pending_.empty() && !IsPastedText(pending_.front());
 }
 
+bool CursesTerminal::KeyLeftOver() {
+  if (!KeyPressed()) return false;
+  // Keys of one burst are taken from the terminal at one go, or a few
+  // milliseconds apart when a slow link splits it; a key the program found
+  // only after a search or a drawing had kept it busy came later.
+  return arrivals_.front() - lastKeyArrival_ > kBurstGap;
+}
+
 KeyCode CursesTerminal::ReadKey() {
   TakeWaitingInput();
   if (pending_.empty()) {
@@ -374,6 +399,8 @@ KeyCode CursesTerminal::ReadKey() {
   }
   const KeyCode key = pending_.front();
   pending_.pop_front();
+  lastKeyArrival_ = arrivals_.front();
+  arrivals_.pop_front();
   return key;
 }
 

@@ -62,6 +62,25 @@ TEST_F(KeysEndToEnd, LettersArrivingTogetherAllReachTheField) {
   }
 }
 
+// The function key that opens the dialog and the word come in one write
+// (a key macro, a slow link): the dialog drops none of the word's letters.
+TEST_F(KeysEndToEnd, AWordArrivingWithTheKeyThatOpensItsDialogReachesTheFieldWhole) {
+  struct Case {
+    const WordField& field;
+    std::string_view functionKey;  // as xterm sends it
+    std::string word;
+  };
+  const Case cases[] = {{kSearchField, "\x1bOR", "hrad"}, {kAddWordField, "\x1bOS", "kotelna"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field.name);
+    VTermSession s({.directory = dir.path()});
+    ASSERT_TRUE(s.EnterMainMenu()) << s.ScreenText();
+    s.Send(std::string(c.functionKey) + c.word);
+    EXPECT_TRUE(s.WaitFor([&] { return Field(s, c.field, static_cast<int>(c.word.size()) + 2) == c.word + "_ "; }))
+        << s.ScreenText();
+  }
+}
+
 TEST_F(KeysEndToEnd, APasteIsTextUpToItsFirstLineBreak) {
   {
     SCOPED_TRACE(kSearchField.name);

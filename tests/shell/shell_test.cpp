@@ -88,6 +88,24 @@ TEST_F(ShellTest, QuitWhoseSaveFailsSaysSoAndReturnsOnceToTheMenu) {
   EXPECT_EQ(platform::ReadWholeFile("verse.cfg", 2220), previous);
 }
 
+// Keys that come in one burst with the key that opens a dialog are typed
+// into it; only a key left over from before (typed ahead, as during a
+// search) is dropped when a dialog opens.
+TEST_F(ShellTest, ADialogKeepsTheKeysOfTheBurstThatOpenedItAndDropsOnlyALeftOverKey) {
+  fake.Type({kEnter});
+  fake.TypeBurst({KeyCode{kF1 + 3}, 'k', 'o', 't', 'e', 'l', 'n', 'a', kTab, kTab, kSpace, kEnter});
+  fake.Type({KeyCode{kF1 + 3}});
+  fake.TypeAhead('x');  // left over: dropped as the dialog opens
+  fake.Type({'m', kTab, kTab, kSpace, kEnter});
+  fake.TypeBurst({KeyCode{kF1 + 2}, 'h', 'r', 'a', 'd'});
+  fake.Type({kEsc, kF10, 'a'});
+  EXPECT_EQ(shell::RunProgram(), 0);
+  EXPECT_EQ(platform::ReadWholeFile("SLOVA/k.txt", 100), "kotelna,2,0\r\n");
+  EXPECT_EQ(platform::ReadWholeFile("SLOVA/m.txt", 100), "m,2,0\r\n");
+  EXPECT_FALSE(std::filesystem::exists("SLOVA/x.txt"));
+  EXPECT_EQ(TextAt(fake.ScreenAtKey(fake.KeysRead() - 3), 22, 5, 6), "hrad_ ");
+}
+
 TEST_F(ShellTest, F1InTheAboutBoxShowsItsHelpAndTheBoxComesBack) {
   ASSERT_TRUE(platform::ReplaceFile("help.txt", "[0]\nO programu\n[END]\n[2]\nMenu\n[END]\n"));
   fake.Type({kF1, kEsc, kEnter, kF10, 'a'});

@@ -21,6 +21,14 @@ void FakePlatform::TypeText(std::string_view utf8) {
 
 void FakePlatform::TypeAhead(KeyCode key) { script_.push_back({key, true}); }
 
+void FakePlatform::TypeBurst(std::initializer_list<KeyCode> keys) {
+  bool first = true;
+  for (KeyCode key : keys) {
+    script_.push_back({key, !first, !first});
+    first = false;
+  }
+}
+
 void FakePlatform::Paste(std::string_view utf8) {
   // Any two codes serve as the marks: the decoder only tells them apart.
   constexpr PasteMarks kMarks{-2, -3};
@@ -39,6 +47,11 @@ void FakePlatform::Paste(std::string_view utf8) {
 bool FakePlatform::KeyPressed() {
   RunTick();
   return !script_.empty() && script_.front().waiting;
+}
+
+bool FakePlatform::KeyLeftOver() {
+  RunTick();
+  return !script_.empty() && script_.front().waiting && !script_.front().withPrevious;
 }
 
 KeyCode FakePlatform::ReadKey() {

@@ -44,13 +44,19 @@ class FakePlatform : public Keyboard {
   void Type(std::initializer_list<KeyCode> keys);
   // A UTF-8 text typed key by key (each character as its code page 852 code).
   void TypeText(std::string_view utf8);
-  // A key already waiting before the program next asks: KeyPressed sees it.
+  // A key already waiting before the program next asks: KeyPressed sees it,
+  // and it is left over from before (KeyLeftOver).
   void TypeAhead(KeyCode key);
+  // Keys that arrive at once, as from a key macro: the first when the
+  // program waits for a key, each other one already waiting when the key
+  // before it is read, and none of them left over.
+  void TypeBurst(std::initializer_list<KeyCode> keys);
   // A UTF-8 text pasted into the terminal, its characters as the terminal
   // delivers a paste (pasted text, cut at the first line break).
   void Paste(std::string_view utf8);
 
   bool KeyPressed() override;
+  bool KeyLeftOver() override;
   KeyCode ReadKey() override;
 
   // The screen as the display showed it when the program asked for key
@@ -67,6 +73,7 @@ class FakePlatform : public Keyboard {
   struct Pending {
     KeyCode key;
     bool waiting;
+    bool withPrevious = false;  // arrived in one burst with the key before it
   };
   std::deque<Pending> script_;
   std::vector<std::size_t> framesAtKey_;
