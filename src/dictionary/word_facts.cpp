@@ -1,10 +1,229 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "dictionary/word_facts.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "dictionary/word_facts_file.hpp"
+#include "platform/files.hpp"
+
 namespace dictionary {
 
-// Nothing is loaded yet: every WordFacts knows nothing.
-struct WordFacts::Data {};
+namespace {
+
+constexpr std::size_t kWordBlock = 16;
+constexpr std::size_t kEntryBlock = 32;
+constexpr std::uint8_t kTwin = 0x80;  // "ne" + this record is the negated word's record
+constexpr std::uint8_t kEscape = 15;  // a length of 15 or more follows in a byte of its own
+constexpr std::size_t kMaxWord = 253;
+constexpr std::size_t kMaxFile = std::size_t{256} << 20;
+
+void PutU32(std::string& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void PutVarint(std::string& out, std::uint32_t value) {
+  while (value >= 0x80) {
+    out += static_cast<char>((value & 0x7F) | 0x80);
+    value >>= 7;
+  }
+  out += static_cast<char>(value);
+}
+
+std::uint32_t ZigZag(std::int64_t delta) {
+  return static_cast<std::uint32_t>(delta >= 0 ? 2 * delta : -2 * delta - 1);
+}
+
+std::int64_t UnZigZag(std::uint32_t value) {
+  return (value & 1) ? -static_cast<std::int64_t>(value / 2) - 1 : static_cast<std::int64_t>(value / 2);
+}
+
+// A front-coded section: each entry shares a prefix with the one before it
+// in its block; every block starts whole. extra(i, out) appends entry i's fields.
+template <typename Extra>
+void EncodeSection(const std::vector<std::string_view>& texts, std::string& offsets, std::string& bytes,
+                   const Extra& extra) {
+  std::string_view previous;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::size_t shared = 0;
+    if (i % kEntryBlock == 0) {
+      PutU32(offsets, static_cast<std::uint32_t>(bytes.size()));
+    } else {
+      const std::size_t most = std::min({previous.size(), texts[i].size(), std::size_t{255}});
+      while (shared < most && previous[shared] == texts[i][shared]) ++shared;
+    }
+    const std::size_t rest = texts[i].size() - shared;
+    bytes += static_cast<char>((std::min<std::size_t>(shared, kEscape) << 4) | std::min<std::size_t>(rest, kEscape));
+    if (shared >= kEscape) bytes += static_cast<char>(shared);
+    if (rest >= kEscape) bytes += static_cast<char>(rest);
+    bytes += texts[i].substr(shared);
+    extra(i, bytes);
+    previous = texts[i];
+  }
+}
+
+// Reads bytes of one section without ever running past its end.
+struct Reader {
+  std::string_view bytes;
+  std::size_t at = 0;
+  bool ok = true;
+  std::uint8_t Byte() {
+    if (at >= bytes.size()) {
+      ok = false;
+      return 0;
+    }
+    return static_cast<std::uint8_t>(bytes[at++]);
+  }
+  std::uint32_t Varint() {
+    std::uint32_t value = 0;
+    for (int shift = 0; shift < 35 && ok; shift += 7) {
+      const std::uint8_t b = Byte();
+      value |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+      if (!(b & 0x80)) return value;
+    }
+    ok = false;
+    return 0;
+  }
+  // The next front-coded text, built on the previous one in text.
+  bool Text(std::string& text) {
+    const std::uint8_t lengths = Byte();
+    std::size_t shared = lengths >> 4, rest = lengths & 0x0F;
+    if (shared == kEscape) shared = Byte();
+    if (rest == kEscape) rest = Byte();
+    if (!ok || shared > text.size() || rest > bytes.size() - at) return ok = false;
+    text.resize(shared);
+    text.append(bytes.substr(at, rest));
+    at += rest;
+    return true;
+  }
+};
+
+struct Section {
+  std::uint32_t Count = 0;
+  std::vector<std::uint32_t> Offsets;
+  std::string_view Bytes;
+};
+
+}  // namespace
+
+std::string EncodeWordFacts(WordFactsContent content) {
+  using Key = std::tuple<std::string_view, std::uint8_t>;
+  auto keyOf = [](const WordRecord& r) { return Key(r.Word, static_cast<std::uint8_t>(r.Class << 4 | r.Pattern)); };
+  std::erase_if(content.Records, [](const auto& r) {
+    return r.first.Word.empty() || r.first.Word.size() > kMaxWord || r.first.Class > 4 || r.first.Pattern > 15;
+  });
+  std::sort(content.Records.begin(), content.Records.end(),
+            [&](const auto& a, const auto& b) { return keyOf(a.first) < keyOf(b.first); });
+  // The negated twins: "ne" + W with the same class, pattern and part of
+  // speech whose WordId is the negation of W's.
+  std::map<Key, std::size_t> index;
+  for (std::size_t i = 0; i < content.Records.size(); ++i) index.emplace(keyOf(content.Records[i].first), i);
+  std::vector<bool> twin(content.Records.size(), false), implied(content.Records.size(), false);
+  for (std::size_t i = 0; i < content.Records.size(); ++i) {
+    const auto& [record, facts] = content.Records[i];
+    if (!record.Word.starts_with("ne") || !(facts.WordId & 1)) continue;
+    const auto base = index.find(Key(std::string_view(record.Word).substr(2), std::get<1>(keyOf(record))));
+    if (base == index.end()) continue;
+    const RecordFacts& plain = content.Records[base->second].second;
+    if (plain.WordId == (facts.WordId ^ 1) && plain.Pos == facts.Pos) {
+      twin[base->second] = true;
+      implied[i] = true;
+    }
+  }
+  std::vector<std::size_t> kept;
+  for (std::size_t i = 0; i < content.Records.size(); ++i)
+    if (!implied[i]) kept.push_back(i);
+
+  std::string out = kWordFactsVersionLine;
+  std::string wordOffsets, wordBytes, recordOffsets, recordBytes, formOffsets, formBytes;
+  for (std::size_t i = 0; i < content.Words.size(); ++i) {
+    if (i % kWordBlock == 0) PutU32(wordOffsets, static_cast<std::uint32_t>(wordBytes.size()));
+    const std::string stored = "ne" + content.Words[i].substr(0, kMaxWord);
+    wordBytes += static_cast<char>(stored.size());
+    wordBytes += stored;
+  }
+  std::vector<std::string_view> texts;
+  for (const std::size_t i : kept) texts.push_back(content.Records[i].first.Word);
+  std::uint32_t previousId = 0;
+  EncodeSection(texts, recordOffsets, recordBytes, [&](std::size_t k, std::string& bytes) {
+    const auto& [record, facts] = content.Records[kept[k]];
+    if (k % kEntryBlock == 0) previousId = 0;
+    bytes += static_cast<char>(record.Class << 4 | record.Pattern);
+    bytes += static_cast<char>(static_cast<std::uint8_t>(facts.Pos) | (twin[kept[k]] ? kTwin : 0));
+    PutVarint(bytes, ZigZag(static_cast<std::int64_t>(facts.WordId) - previousId));
+    previousId = facts.WordId;
+  });
+  std::sort(content.RejectedForms.begin(), content.RejectedForms.end());
+  content.RejectedForms.erase(std::unique(content.RejectedForms.begin(), content.RejectedForms.end()),
+                              content.RejectedForms.end());
+  std::erase_if(content.RejectedForms, [](const std::string& f) { return f.empty() || f.size() > kMaxWord; });
+  texts.assign(content.RejectedForms.begin(), content.RejectedForms.end());
+  EncodeSection(texts, formOffsets, formBytes, [](std::size_t, std::string&) {});
+
+  const std::pair<std::size_t, const std::string*> sections[] = {
+      {content.Words.size(), &wordBytes}, {kept.size(), &recordBytes}, {texts.size(), &formBytes}};
+  const std::string* offsets[] = {&wordOffsets, &recordOffsets, &formOffsets};
+  for (std::size_t s = 0; s < 3; ++s) {
+    PutU32(out, static_cast<std::uint32_t>(sections[s].first));
+    PutU32(out, static_cast<std::uint32_t>(offsets[s]->size() / 4));
+    PutU32(out, static_cast<std::uint32_t>(sections[s].second->size()));
+  }
+  for (std::size_t s = 0; s < 3; ++s) out += *offsets[s] + *sections[s].second;
+  return out;
+}
+
+struct WordFacts::Data {
+  std::string File;
+  Section Words, Records, Forms;
+
+  // The block of a front-coded section in which text would stand: the last
+  // whose first text is not greater. -1 before the first.
+  template <typename Less>
+  std::ptrdiff_t BlockOf(const Section& section, const Less& firstIsGreater) const {
+    std::size_t low = 0, high = section.Offsets.size();
+    while (low < high) {
+      const std::size_t mid = (low + high) / 2;
+      Reader reader{section.Bytes, section.Offsets[mid]};
+      std::string first;
+      if (!reader.Text(first)) return -1;
+      if (firstIsGreater(first, reader)) high = mid;
+      else low = mid + 1;
+    }
+    return static_cast<std::ptrdiff_t>(low) - 1;
+  }
+
+  std::optional<std::pair<RecordFacts, bool>> Find(std::string_view word, std::uint8_t key) const {
+    auto greater = [&](const std::string& first, Reader& reader) {
+      const std::uint8_t firstKey = reader.Byte();
+      return std::tie(first, firstKey) > std::make_tuple(std::string(word), key);
+    };
+    const std::ptrdiff_t block = BlockOf(Records, greater);
+    if (block < 0) return std::nullopt;
+    Reader reader{Records.Bytes, Records.Offsets[static_cast<std::size_t>(block)]};
+    const std::size_t end = block + 1 < static_cast<std::ptrdiff_t>(Records.Offsets.size())
+                                ? Records.Offsets[static_cast<std::size_t>(block) + 1]
+                                : Records.Bytes.size();
+    std::string text;
+    std::int64_t id = 0;
+    for (std::size_t n = 0; n < kEntryBlock && reader.at < end; ++n) {
+      if (!reader.Text(text)) return std::nullopt;
+      const std::uint8_t entryKey = reader.Byte(), flags = reader.Byte();
+      id += UnZigZag(reader.Varint());
+      if (!reader.ok) return std::nullopt;
+      if (text == word && entryKey == key) {
+        if (id < 0 || id > UINT32_MAX) return std::nullopt;
+        return std::make_pair(RecordFacts{static_cast<std::uint32_t>(id), static_cast<PartOfSpeech>(flags & 0x0F)},
+                              (flags & kTwin) != 0);
+      }
+      if (std::tie(text, entryKey) > std::make_tuple(std::string(word), key)) return std::nullopt;
+    }
+    return std::nullopt;
+  }
+};
 
 WordFacts::WordFacts() = default;
 WordFacts::~WordFacts() = default;
@@ -13,14 +232,91 @@ WordFacts& WordFacts::operator=(const WordFacts&) = default;
 WordFacts::WordFacts(WordFacts&&) noexcept = default;
 WordFacts& WordFacts::operator=(WordFacts&&) noexcept = default;
 
-WordFacts WordFacts::Load(const std::filesystem::path&) { return WordFacts(); }
+WordFacts WordFacts::Load(const std::filesystem::path& dir) {
+  auto data = std::make_shared<Data>();
+  std::optional<std::string> file = platform::ReadWholeFile((dir / kWordFactsFile).string(), kMaxFile);
+  const std::string_view version = kWordFactsVersionLine;
+  if (!file || file->size() > kMaxFile || !std::string_view(*file).starts_with(version)) return WordFacts();
+  data->File = std::move(*file);
+  const std::string_view bytes = data->File;
+  std::size_t at = version.size();
+  auto u32 = [&](std::uint32_t& value) {
+    if (bytes.size() - at < 4) return false;
+    value = 0;
+    for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + i])) << (8 * i);
+    at += 4;
+    return true;
+  };
+  Section* sections[] = {&data->Words, &data->Records, &data->Forms};
+  std::uint32_t blocks[3], lengths[3];
+  for (int s = 0; s < 3; ++s)
+    if (!u32(sections[s]->Count) || !u32(blocks[s]) || !u32(lengths[s])) return WordFacts();
+  for (int s = 0; s < 3; ++s) {
+    const std::size_t perBlock = s == 0 ? kWordBlock : kEntryBlock;
+    if (blocks[s] != (sections[s]->Count + perBlock - 1) / perBlock) return WordFacts();
+    for (std::uint32_t b = 0; b < blocks[s]; ++b) {
+      std::uint32_t offset;
+      if (!u32(offset) || offset >= lengths[s] || (b > 0 && offset <= sections[s]->Offsets.back()) ||
+          (b == 0 && offset != 0))
+        return WordFacts();
+      sections[s]->Offsets.push_back(offset);
+    }
+    if (bytes.size() - at < lengths[s]) return WordFacts();
+    sections[s]->Bytes = bytes.substr(at, lengths[s]);
+    at += lengths[s];
+  }
+  if (at != bytes.size()) return WordFacts();
+  WordFacts facts;
+  facts.data_ = std::move(data);
+  return facts;
+}
 
 bool WordFacts::Empty() const { return data_ == nullptr; }
 
-std::optional<RecordFacts> WordFacts::Of(std::string_view, int, int) const { return std::nullopt; }
+std::optional<RecordFacts> WordFacts::Of(std::string_view word, int wordClass, int pattern) const {
+  if (!data_ || wordClass < 0 || wordClass > 4 || pattern < 0 || pattern > 15 || word.size() > kMaxWord)
+    return std::nullopt;
+  const auto key = static_cast<std::uint8_t>(wordClass << 4 | pattern);
+  if (const auto found = data_->Find(word, key)) return found->first;
+  if (!word.starts_with("ne")) return std::nullopt;
+  const auto plain = data_->Find(word.substr(2), key);
+  if (!plain || !plain->second) return std::nullopt;
+  return RecordFacts{plain->first.WordId | 1, plain->first.Pos};
+}
 
-std::string_view WordFacts::Lemma(std::uint32_t) const { return {}; }
+std::string_view WordFacts::Lemma(std::uint32_t wordId) const {
+  if (!data_ || wordId / 2 >= data_->Words.Count) return {};
+  const std::uint32_t index = wordId / 2;
+  const Section& words = data_->Words;
+  Reader reader{words.Bytes, words.Offsets[index / kWordBlock]};
+  for (std::uint32_t n = index % kWordBlock;; --n) {
+    const std::uint8_t length = reader.Byte();
+    if (!reader.ok || length < 2 || length > words.Bytes.size() - reader.at) return {};
+    if (n == 0) {
+      const std::string_view stored = words.Bytes.substr(reader.at, length);
+      return (wordId & 1) ? stored : stored.substr(2);
+    }
+    reader.at += length;
+  }
+}
 
-bool WordFacts::IsRealForm(std::string_view) const { return true; }
+bool WordFacts::IsRealForm(std::string_view writtenForm) const {
+  if (!data_ || data_->Forms.Offsets.empty()) return true;
+  const Section& forms = data_->Forms;
+  const std::string form(writtenForm);
+  const std::ptrdiff_t block = data_->BlockOf(forms, [&](const std::string& first, Reader&) { return first > form; });
+  if (block < 0) return true;
+  Reader reader{forms.Bytes, forms.Offsets[static_cast<std::size_t>(block)]};
+  const std::size_t end = block + 1 < static_cast<std::ptrdiff_t>(forms.Offsets.size())
+                              ? forms.Offsets[static_cast<std::size_t>(block) + 1]
+                              : forms.Bytes.size();
+  std::string text;
+  for (std::size_t n = 0; n < kEntryBlock && reader.at < end; ++n) {
+    if (!reader.Text(text)) return true;
+    if (text == form) return false;
+    if (text > form) return true;
+  }
+  return true;
+}
 
 }  // namespace dictionary

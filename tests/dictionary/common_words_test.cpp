@@ -35,21 +35,26 @@ TEST(CommonWordsTest, AFileThatCannotBeReadLeavesTheListAsItWas) {
   EXPECT_EQ(list.Rank("je"), 1u);
 }
 
-// The shipped list as the rebuild script leaves it.
-TEST(CommonWordsTest, ShippedListHoldsCzechWordsWithoutTheCopiesTypedWithoutDiacritics) {
+// The shipped list as the rebuild script leaves it: Czech words in their
+// own spelling, ordered by subtitles and verse together.
+TEST(CommonWordsTest, ShippedListHoldsCzechWordsInTheirOwnSpelling) {
   const std::optional<std::string> text =
       platform::ReadWholeFile(std::string(RYMBAR_SOURCE_DIR "/data/") + kCommonWordsFile, 1 << 24);
   ASSERT_TRUE(text);
   const CommonWords list = CommonWords::Parse(*text);
-  EXPECT_GT(list.size(), 20000u);
+  EXPECT_GT(list.size(), 40000u);
   EXPECT_EQ(list.Unlisted(), list.size() + 1) << "every line one distinct word";
-  for (std::string_view word : {"to", "se", "je", "že"})
-    EXPECT_LE(list.Rank(platform::Utf8ToCp852(word).value()), 4u) << word;
-  // Copies go; plain spellings that are words of their own stay.
-  for (std::string_view copy : {"neni", "uz", "kdyz", "dobre"})
-    EXPECT_EQ(list.Rank(copy), list.Unlisted()) << copy;
-  for (std::string_view word : {"není", "už", "být", "byt", "domů", "domu"})
-    EXPECT_LT(list.Rank(platform::Utf8ToCp852(word).value()), list.Unlisted()) << word;
+  auto rank = [&](std::string_view utf8) { return list.Rank(platform::Utf8ToCp852(utf8).value()); };
+  for (std::string_view word : {"to", "se", "je"}) EXPECT_LE(rank(word), 4u) << word;
+  // Common in both sources, or in verse: near the top.
+  for (std::string_view word : {"že", "svět", "den", "láska", "srdce", "noc"}) EXPECT_LE(rank(word), 1000u) << word;
+  // Copies without diacritics go, also those Hunspell accepts as rare
+  // words (nasel, vice, piti); so do English words; plain spellings that
+  // poets wrote as words of their own stay.
+  for (std::string_view gone : {"neni", "uz", "kdyz", "dobre", "nasel", "vice", "piti", "house", "cause", "more"})
+    EXPECT_EQ(rank(gone), list.Unlisted()) << gone;
+  for (std::string_view word : {"není", "už", "být", "byt", "domů", "domu", "hotel", "oblast"})
+    EXPECT_LT(rank(word), list.Unlisted()) << word;
   std::set<char> letters;
   for (char ch : *text) letters.insert(ch);
   for (char ch : {' ', '.', '-', '\r', '0'}) EXPECT_EQ(letters.count(ch), 0u) << ch;

@@ -122,10 +122,16 @@ std::optional<AffixRules> AffixRules::Parse(const std::string& text) {
 }
 
 std::vector<std::u32string> AffixRules::Expand(const std::u32string& word, const std::u32string& flags) const {
-  std::vector<std::u32string> forms{word};
+  std::vector<std::u32string> forms;
+  for (ExpandedForm& form : ExpandWithOrigins(word, flags)) forms.push_back(std::move(form.Form));
+  return forms;
+}
+
+std::vector<ExpandedForm> AffixRules::ExpandWithOrigins(const std::u32string& word, const std::u32string& flags) const {
+  std::vector<ExpandedForm> forms{{word, {}}};
   std::unordered_set<std::u32string> seen{word};
-  auto keep = [&](std::u32string form) {
-    if (seen.insert(form).second) forms.push_back(std::move(form));
+  auto keep = [&](std::u32string form, const FormOrigin& origin) {
+    if (seen.insert(form).second) forms.push_back({std::move(form), origin});
   };
   auto rulesOf = [&](char32_t flag) -> const std::vector<Rule>* {
     const auto it = rules_.find(flag);
@@ -133,7 +139,7 @@ std::vector<std::u32string> AffixRules::Expand(const std::u32string& word, const
   };
 
   // Suffixed forms that a prefix may still go in front of.
-  std::vector<std::u32string> crossing;
+  std::vector<ExpandedForm> crossing;
   for (const char32_t flag : flags) {
     const auto* suffixes = rulesOf(flag);
     if (!suffixes) continue;
@@ -141,8 +147,12 @@ std::vector<std::u32string> AffixRules::Expand(const std::u32string& word, const
       if (suffix.prefix) continue;
       const auto once = suffix.Apply(word);
       if (!once) continue;
-      keep(*once);
-      if (suffix.cross) crossing.push_back(*once);
+      FormOrigin origin;
+      origin.Suffix = flag;
+      origin.SuffixAdd = suffix.add;
+      origin.SuffixContinuation = suffix.continuation;
+      keep(*once, origin);
+      if (suffix.cross) crossing.push_back({*once, origin});
       // The continuation class: a second suffix on the suffixed form, or a
       // prefix before it.
       for (const char32_t next : suffix.continuation) {
@@ -151,8 +161,16 @@ std::vector<std::u32string> AffixRules::Expand(const std::u32string& word, const
         for (const Rule& rule : *more) {
           const auto twice = rule.Apply(*once);
           if (!twice) continue;
-          keep(*twice);
-          if (!rule.prefix && suffix.cross && rule.cross) crossing.push_back(*twice);
+          FormOrigin further = origin;
+          if (rule.prefix) {
+            further.Prefix = next;
+            further.PrefixAdd = rule.add;
+          } else {
+            further.Second = next;
+            further.SecondAdd = rule.add;
+          }
+          keep(*twice, further);
+          if (!rule.prefix && suffix.cross && rule.cross) crossing.push_back({*twice, further});
         }
       }
     }
@@ -162,10 +180,18 @@ std::vector<std::u32string> AffixRules::Expand(const std::u32string& word, const
     if (!prefixes) continue;
     for (const Rule& prefix : *prefixes) {
       if (!prefix.prefix) continue;
-      if (const auto form = prefix.Apply(word)) keep(*form);
+      FormOrigin origin;
+      origin.Prefix = flag;
+      origin.PrefixAdd = prefix.add;
+      if (const auto form = prefix.Apply(word)) keep(*form, origin);
       if (!prefix.cross) continue;
-      for (const std::u32string& suffixed : crossing)
-        if (const auto form = prefix.Apply(suffixed)) keep(*form);
+      for (const ExpandedForm& suffixed : crossing)
+        if (const auto form = prefix.Apply(suffixed.Form)) {
+          FormOrigin both = suffixed.Origin;
+          both.Prefix = flag;
+          both.PrefixAdd = prefix.add;
+          keep(*form, both);
+        }
     }
   }
   return forms;

@@ -13,6 +13,24 @@
 
 namespace dictionary::importer {
 
+// Which rules made a form: the flag and added text of its suffix, of the
+// second suffix from that suffix's continuation class, and of its prefix
+// (flag 0: none).
+struct FormOrigin {
+  char32_t Suffix = 0;
+  std::u32string SuffixAdd;
+  std::u32string SuffixContinuation;
+  char32_t Second = 0;
+  std::u32string SecondAdd;
+  char32_t Prefix = 0;
+  std::u32string PrefixAdd;
+};
+
+struct ExpandedForm {
+  std::u32string Form;
+  FormOrigin Origin;
+};
+
 class AffixRules {
  public:
   // Nothing when the file cannot be read, is not UTF-8 ("SET UTF-8") or
@@ -23,6 +41,9 @@ class AffixRules {
   // The entry first, then every form its flags give, each once, in an
   // order that depends only on the rules and the entry.
   std::vector<std::u32string> Expand(const std::u32string& word, const std::u32string& flags) const;
+  // The same forms in the same order, each with the rules that made it
+  // first (the entry itself: no rules).
+  std::vector<ExpandedForm> ExpandWithOrigins(const std::u32string& word, const std::u32string& flags) const;
 
   // The flag that marks an entry as a forbidden word, if the file names one.
   std::optional<char32_t> ForbiddenFlag() const { return forbidden_; }

@@ -17,6 +17,8 @@
 #include "dictionary/common_words.hpp"
 #include "dictionary/import/hunspell_source.hpp"
 #include "dictionary/import/output_directory.hpp"
+#include "dictionary/import/part_of_speech.hpp"
+#include "dictionary/import/record_facts.hpp"
 #include "dictionary/import/record_forms.hpp"
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
@@ -41,7 +43,40 @@ std::string StoredLine(const WordRecord& record) {
   return FormatWordRecord(record.Word, record.Class, record.Pattern) + "\r\n";
 }
 
+EntryShare ShareOfEntry(const grammar::GrammarBlock& tables, const SourceEntry& entry,
+                        const std::vector<ConfirmedForm>& forms, const std::vector<WordRecord>& records,
+                        const AcceptsForm& accepts) {
+  EntryShare share;
+  std::string word;
+  for (const char32_t c : entry.Word) word += static_cast<char>(platform::UnicodeToCp852(c).value_or('?'));
+  share.Records = records;
+  share.Facts = FactsOfEntryRecords(tables, word, forms, EntryPartOfSpeech(entry.Word, entry.Flags), records, accepts);
+  return share;
+}
+
+std::string FactsFileOf(const std::vector<EntryShare>& shares, ImportSummary& summary) {
+  WordFactsContent content = CollectWordFacts(shares);
+  summary.WithPartOfSpeech = static_cast<std::size_t>(std::count_if(
+      content.Records.begin(), content.Records.end(), [](const auto& r) { return r.second.Pos != PartOfSpeech::Unknown; }));
+  std::sort(content.RejectedForms.begin(), content.RejectedForms.end());
+  summary.RejectedForms = static_cast<std::size_t>(
+      std::unique(content.RejectedForms.begin(), content.RejectedForms.end()) - content.RejectedForms.begin());
+  std::string bytes = EncodeWordFacts(std::move(content));
+  summary.FactsBytes = bytes.size();
+  return bytes;
+}
+
 }  // namespace
+
+bool WriteWordFactsFile(const std::string& outputDirectory, const std::string& bytes, std::string& error) {
+  const std::string path = (std::filesystem::path(outputDirectory) / kWordFactsFile).string();
+  if (platform::ReplaceFile(path, bytes)) return true;
+  // Facts of an earlier dictionary would be wrong for this one: none is better.
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  error = "cannot write " + path;
+  return false;
+}
 
 DictionaryFiles LayOutRecords(std::vector<WordRecord> records, ImportSummary& summary, const RecordRank& rank) {
   auto key = [](const WordRecord& r) { return std::tie(r.Word, r.Class, r.Pattern); };
@@ -130,13 +165,18 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
   const FormCover cover(tables);
   std::vector<std::vector<WordRecord>> covers(selection.Entries.size());
   std::vector<std::size_t> formCounts(selection.Entries.size());
+  std::vector<EntryShare> shares(selection.Entries.size());
   ForEachWithSpeller(
       options.AffPath, options.DicPath, selection.Entries.size(),
       [&](std::size_t i, Speller& speller) {
-        const std::vector<std::string> forms = ConfirmedForms(selection.Entries[i], *rules, selection.Forbidden, speller);
+        const std::vector<ConfirmedForm> traced =
+            ConfirmedFormsWithOrigins(selection.Entries[i], *rules, selection.Forbidden, speller);
+        std::vector<std::string> forms;
+        for (const ConfirmedForm& form : traced) forms.push_back(form.Form);
         const AcceptsForm accepts = [&speller](const std::string& form) { return speller.Accepts(form); };
         covers[i] = cover.Cover(forms, accepts, options.Rates);
         formCounts[i] = forms.size();
+        shares[i] = ShareOfEntry(tables, selection.Entries[i], traced, covers[i], accepts);
       },
       [&](std::size_t done) {
         progress << "\rrymbar-import: " << done << " / " << selection.Entries.size() << " words" << std::flush;
@@ -172,7 +212,10 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
   };
   const DictionaryFiles files = LayOutRecords(std::move(records), summary, common.size() ? rank : RecordRank());
   summary.Duplicates = made - summary.Records;
+  const std::string facts = FactsFileOf(shares, summary);
+  shares.clear();
   if (!output.Commit(files, error)) return ImportResult::WriteFailed;
+  if (!WriteWordFactsFile(options.OutputDirectory, facts, error)) return ImportResult::WriteFailed;
   return ImportResult::Done;
 }
 
@@ -198,7 +241,10 @@ void PrintSummary(const ImportSummary& summary, std::ostream& out) {
       << "repeated lines:      " << summary.Repeated << " (a word that an earlier line holds)\n"
       << "words:               " << summary.Words << " with " << summary.Forms << " forms\n"
       << "shared records:      " << summary.Duplicates << " (the same record from another word)\n"
-      << "common records:      " << summary.Common << " (in " << kCommonRecordsFile << ")\n";
+      << "common records:      " << summary.Common << " (in " << kCommonRecordsFile << ")\n"
+      << "part of speech:      " << summary.WithPartOfSpeech << " records of " << summary.Records << "\n"
+      << "rejected forms:      " << summary.RejectedForms << " (made by the ending tables, rejected by Hunspell)\n"
+      << "word facts:          " << summary.FactsBytes << " bytes (" << kWordFactsFile << ")\n";
 }
 
 }  // namespace dictionary::importer

@@ -17,6 +17,7 @@
 
 #include "dictionary/import/entry_forms.hpp"
 #include "dictionary/import/form_cover.hpp"
+#include "dictionary/word_facts.hpp"
 #include "dictionary/word_record.hpp"
 #include "grammar/grammar_tables.hpp"
 
@@ -50,6 +51,9 @@ struct ImportSummary {
   std::size_t Forms = 0;        // their forms, each word's counted once
   std::size_t Duplicates = 0;   // records that another word gave too
   std::size_t Common = 0;       // records in the file of common words
+  std::size_t WithPartOfSpeech = 0;  // records whose part of speech is known
+  std::size_t RejectedForms = 0;     // forms of records that Hunspell rejects
+  std::size_t FactsBytes = 0;        // size of the word facts file
 };
 
 // The file that the listing of "SLOVA" reads first ('0' sorts before
@@ -71,6 +75,10 @@ DictionaryFiles LayOutRecords(std::vector<WordRecord> records, ImportSummary& su
 // or leaves everything as it was; false with a reason on failure.
 bool WriteDictionaryDirectory(const std::string& outputDirectory, const DictionaryFiles& files,
                               std::string& error);
+
+// Writes the word facts file (kWordFactsFile) beside SLOVA in one step; on
+// failure removes an old one, whose facts would not fit the new SLOVA.
+bool WriteWordFactsFile(const std::string& outputDirectory, const std::string& bytes, std::string& error);
 
 enum class ImportResult { Done, BadInput, WriteFailed };
 

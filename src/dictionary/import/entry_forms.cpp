@@ -87,10 +87,19 @@ SourceSelection SelectEntries(const std::vector<DicEntry>& dic, const AffixRules
 std::vector<std::string> ConfirmedForms(const SourceEntry& entry, const AffixRules& rules,
                                         const std::unordered_set<std::u32string>& forbidden, Speller& speller) {
   std::vector<std::string> forms;
-  for (const std::u32string& form : rules.Expand(entry.Word, entry.Flags)) {
-    if (forbidden.count(form)) continue;
-    auto written = ToCp852(form);
-    if (written && speller.Accepts(*written)) forms.push_back(std::move(*written));
+  for (ConfirmedForm& form : ConfirmedFormsWithOrigins(entry, rules, forbidden, speller))
+    forms.push_back(std::move(form.Form));
+  return forms;
+}
+
+std::vector<ConfirmedForm> ConfirmedFormsWithOrigins(const SourceEntry& entry, const AffixRules& rules,
+                                                     const std::unordered_set<std::u32string>& forbidden,
+                                                     Speller& speller) {
+  std::vector<ConfirmedForm> forms;
+  for (ExpandedForm& expanded : rules.ExpandWithOrigins(entry.Word, entry.Flags)) {
+    if (forbidden.count(expanded.Form)) continue;
+    auto written = ToCp852(expanded.Form);
+    if (written && speller.Accepts(*written)) forms.push_back({std::move(*written), std::move(expanded.Origin)});
   }
   return forms;
 }

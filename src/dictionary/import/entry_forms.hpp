@@ -46,4 +46,13 @@ SourceSelection SelectEntries(const std::vector<DicEntry>& dic, const AffixRules
 std::vector<std::string> ConfirmedForms(const SourceEntry& entry, const AffixRules& rules,
                                         const std::unordered_set<std::u32string>& forbidden, Speller& speller);
 
+// The same, each with the rules that made it.
+struct ConfirmedForm {
+  std::string Form;
+  FormOrigin Origin;
+};
+std::vector<ConfirmedForm> ConfirmedFormsWithOrigins(const SourceEntry& entry, const AffixRules& rules,
+                                                     const std::unordered_set<std::u32string>& forbidden,
+                                                     Speller& speller);
+
 }  // namespace dictionary::importer

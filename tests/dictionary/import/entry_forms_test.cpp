@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,37 @@ std::set<std::string> Expanded(const AffixRules& rules, std::string_view word, s
   std::set<std::string> forms;
   for (const std::u32string& form : rules.Expand(Utf32(word), Utf32(flags))) forms.insert(Utf8(form));
   return forms;
+}
+
+// Each form with the rules that made it: a suffix, a second suffix from
+// its continuation class, a prefix, a prefix on a suffixed form.
+TEST(AffixRulesTest, EachFormCarriesTheRulesThatMadeIt) {
+  const auto rules = AffixRules::Read(kFixture + "mini.aff");
+  ASSERT_TRUE(rules);
+  struct Origin {
+    std::string suffix, suffixAdd, second, secondAdd, prefix, prefixAdd;
+    bool operator==(const Origin&) const = default;
+  };
+  auto flag = [](char32_t c) { return c ? Utf8(std::u32string(1, c)) : std::string(); };
+  auto originsOf = [&](std::string_view word, std::string_view flags) {
+    std::map<std::string, Origin> origins;
+    for (const ExpandedForm& f : rules->ExpandWithOrigins(Utf32(word), Utf32(flags)))
+      origins[Utf8(f.Form)] = {flag(f.Origin.Suffix), Utf8(f.Origin.SuffixAdd), flag(f.Origin.Second),
+                               Utf8(f.Origin.SecondAdd), flag(f.Origin.Prefix), Utf8(f.Origin.PrefixAdd)};
+    return origins;
+  };
+  const auto otec = originsOf("otec", "O");
+  EXPECT_EQ(otec.at("otec"), Origin{});
+  EXPECT_EQ(otec.at("otcův"), (Origin{"O", "cův", "", "", "", ""}));
+  EXPECT_EQ(otec.at("otcova"), (Origin{"O", "cův", "Y", "ova", "", ""}));
+  const auto mlady = originsOf("mladý", "AEN");
+  EXPECT_EQ(mlady.at("nemladý"), (Origin{"", "", "", "", "N", "ne"}));
+  EXPECT_EQ(mlady.at("nemladého"), (Origin{"A", "ého", "", "", "N", "ne"}));
+  EXPECT_EQ(mlady.at("nejmladý"), (Origin{"", "", "", "", "E", "nej"}));
+  // The same forms in the same order as Expand.
+  std::vector<std::u32string> forms;
+  for (const ExpandedForm& f : rules->ExpandWithOrigins(Utf32("mladý"), Utf32("AEN"))) forms.push_back(f.Form);
+  EXPECT_EQ(forms, rules->Expand(Utf32("mladý"), Utf32("AEN")));
 }
 
 TEST(AffixRulesTest, ExpandsTheFixtureIntoExactlyWhatHunspellAccepts) {

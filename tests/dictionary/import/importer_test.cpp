@@ -102,11 +102,53 @@ TEST(ImporterTest, StoresEachWordOfTheFixtureAsItsPatternWants) {
       {"SLOVA/ž.txt", Line("žen,1,6"_cp)},
       {"SLOVA", "<dir>"},
   };
-  EXPECT_EQ(Tree(dir.path()), expected);
+  auto tree = Tree(dir.path());
+  EXPECT_EQ(tree.erase(kWordFactsFile), 1u) << "the word facts stand beside SLOVA";
+  EXPECT_EQ(tree, expected);
   for (const char* figure : {"records written:     20", "1 nouns:           4", "4 uninflected:     13",
                              "proper names:      1", "not a single word: 1", "not storable:      1",
                              "forbidden words:   1", "repeated lines:      1", "words:               10"})
     EXPECT_NE(run.out.find(figure), std::string::npos) << figure << "\n" << run.out;
+}
+
+// Every record of the fixture has its facts; forms of one entry share a
+// word, its negation is another.
+TEST(ImporterTest, WritesTheWordOfEveryRecordBesideSlova) {
+  TempDirectory dir;
+  ASSERT_EQ(RunImport({}).exitCode, 0);
+  const WordFacts facts = WordFacts::Load(dir.path());
+  ASSERT_FALSE(facts.Empty());
+  std::map<std::string, std::uint32_t> idOf;
+  for (const auto& entry : fs::directory_iterator("SLOVA")) {
+    std::istringstream lines(ReadAll(entry.path()));
+    for (std::string line; std::getline(lines, line);) {
+      WordRecord record;
+      ASSERT_TRUE(ParseWordRecord(line.substr(0, line.size() - 1), record)) << line;
+      const auto got = facts.Of(record.Word, record.Class, record.Pattern);
+      ASSERT_TRUE(got) << line;
+      idOf[record.Word] = got->WordId;
+    }
+  }
+  const std::pair<std::string_view, std::string_view> lemmas[] = {
+      {"děla"_cp, "dělat"_cp}, {"dělat"_cp, "dělat"_cp}, {"dál"_cp, "dát"_cp},   {"koť"_cp, "kotě"_cp},
+      {"mlad", "mladý"_cp},    {"nemlad", "nemladý"_cp}, {"nejmladý"_cp, "mladý"_cp}, {"otcův"_cp, "otec"},
+      {"otcovi", "otec"},      {"ps", "pes"},           {"pes", "pes"},              {"žen"_cp, "žena"_cp},
+  };
+  for (const auto& [record, lemma] : lemmas)
+    EXPECT_EQ(facts.Lemma(idOf.at(std::string(record))), lemma) << platform::Cp852ToUtf8(record);
+  EXPECT_EQ(idOf.at("nemlad"), idOf.at("mlad") + 1);
+  // Pán on ps makes ps, which the fixture's Hunspell rejects.
+  EXPECT_FALSE(facts.IsRealForm("ps"));
+  for (std::string_view real : {std::string_view("psa"), std::string_view("pes"), "mladé"_cp}) EXPECT_TRUE(facts.IsRealForm(real)) << real;
+}
+
+TEST(ImporterTest, FactsThatCannotBeWrittenExitWithOneAndLeaveNoOldOnes) {
+  TempDirectory dir;
+  fs::create_directory(kWordFactsFile);
+  const ImportRun run = RunImport({});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(kWordFactsFile), std::string::npos) << run.err;
+  EXPECT_TRUE(WordFacts::Load(dir.path()).Empty());
 }
 
 TEST(ImporterTest, IncludeNamesKeepsProperNamesAndEntriesOfMoreThanAWord) {

@@ -14,6 +14,7 @@
 #include "dictionary/import/dictionary_import.hpp"
 #include "dictionary/import/hunspell_source.hpp"
 #include "dictionary/import/record_forms.hpp"
+#include "dictionary/word_facts.hpp"
 #include "dictionary/word_record.hpp"
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
@@ -126,6 +127,50 @@ TEST_F(ShippedDictionaryTest, EveryRecordStandsOnceAndCommonOnesFirstByRank) {
     previous = rank;
   }
   EXPECT_GT(common, 5000u);
+}
+
+// The word facts beside SLOVA were made with it: every record has facts,
+// a word's forms share its WordId, and the forms Hunspell rejects are known.
+TEST_F(ShippedDictionaryTest, WordFactsMatchTheRecords) {
+  const WordFacts facts = WordFacts::Load(kShipped);
+  ASSERT_FALSE(facts.Empty());
+  std::size_t known = 0;
+  for (const WordRecord& r : records_) {
+    const auto got = facts.Of(r.Word, r.Class, r.Pattern);
+    ASSERT_TRUE(got) << platform::Cp852ToUtf8(FormatWordRecord(r.Word, r.Class, r.Pattern));
+    ASSERT_FALSE(facts.Lemma(got->WordId).empty()) << platform::Cp852ToUtf8(r.Word);
+    known += got->Pos != PartOfSpeech::Unknown;
+  }
+  RecordProperty("PartOfSpeechShare", std::to_string(static_cast<double>(known) / static_cast<double>(records_.size())));
+  EXPECT_GE(known, records_.size() * 99 / 100) << known << " of " << records_.size() << " with a part of speech";
+
+  struct Case {
+    const char* record;  // UTF-8
+    const char* lemma;
+    PartOfSpeech pos;
+  } cases[] = {
+      {"dělám,4,0", "dělat", PartOfSpeech::Verb},          {"děla,2,0", "dělat", PartOfSpeech::Verb},
+      {"nedělám,4,0", "nedělat", PartOfSpeech::Verb},      {"hledat,4,0", "hledat", PartOfSpeech::Verb},
+      {"hledej,4,0", "hledat", PartOfSpeech::Verb},        {"lásk,1,6", "láska", PartOfSpeech::Noun},
+      {"lásek,4,0", "láska", PartOfSpeech::Noun},          {"šťastn,3,1", "šťastný", PartOfSpeech::Adjective},
+      {"nešťastn,3,1", "nešťastný", PartOfSpeech::Adjective}, {"šťastně,4,0", "šťastně", PartOfSpeech::Adverb},
+      {"šťastnost,1,9", "šťastnost", PartOfSpeech::Noun},  {"a,4,0", "a", PartOfSpeech::Conjunction},
+      {"v,4,0", "v", PartOfSpeech::Preposition},           {"ten,4,0", "ten", PartOfSpeech::Pronoun},
+  };
+  for (const Case& c : cases) {
+    WordRecord record;
+    ASSERT_TRUE(ParseWordRecord(platform::Utf8ToCp852(c.record).value(), record)) << c.record;
+    const auto got = facts.Of(record.Word, record.Class, record.Pattern);
+    ASSERT_TRUE(got) << c.record;
+    EXPECT_EQ(platform::Cp852ToUtf8(facts.Lemma(got->WordId)), c.lemma) << c.record;
+    EXPECT_EQ(got->Pos, c.pos) << c.record;
+  }
+  // A word the user adds has none.
+  EXPECT_FALSE(facts.Of("xylofonek", Noun, 2));
+  for (const char* rejected : {"matk", "lásk", "holk"})
+    EXPECT_FALSE(facts.IsRealForm(platform::Utf8ToCp852(rejected).value())) << rejected;
+  for (const char* real : {"matek", "lásek", "holek", "láska", "matka"})
+    EXPECT_TRUE(facts.IsRealForm(platform::Utf8ToCp852(real).value())) << real;
 }
 
 TEST_F(ShippedDictionaryTest, MakesNinetyPercentOfHunspellsFormsNinetySevenPercentOfThemRight) {
