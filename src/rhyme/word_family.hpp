@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// A word's family for the rhyme list: the same word with a prefix
+// (zpívat: zazpívat, nedozpívat), or as the end of a compound (svět:
+// antisvět, hvězda: pornohvězda), and the other way round. A poet wants
+// rhymes, not the word again. Code page 852, lower case.
+
+#include <string_view>
+
+namespace rhyme {
+
+// True when other is word, or one of the two is the other after a front
+// made of Czech prefixes (za, do, pře, roz, ne, ...) or after the first
+// part of a compound (a front of four letters or more ending in a vowel:
+// porno, anti, mega; and půl). Words of fewer than three letters have no
+// family, and a lone one-letter prefix (s, z, v, u, o) makes family only
+// of words of five letters or more: svět and vět, umění and mění are
+// strangers.
+bool InFamily(std::string_view word, std::string_view other);
+
+}  // namespace rhyme

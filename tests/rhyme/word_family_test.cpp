@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "rhyme/word_family.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/cp852.hpp"
+
+namespace rhyme {
+namespace {
+
+TEST(WordFamilyTest, PrefixesAndCompoundsBothWays) {
+  struct Case {
+    std::string_view word, other;
+    bool family;
+  } cases[] = {
+      {"zpívat", "zazpívat", true}, {"zpívat", "nedozpívat", true}, {"zazpívat", "zpívat", true},
+      {"svět", "antisvět", true}, {"svět", "megasvět", true}, {"hvězda", "pornohvězda", true},
+      {"noc", "půlnoc", true}, {"moře", "pomoře", true}, {"hvězda", "hvězda", true},
+      {"sdělit", "dělit", true}, {"hlas", "souhlas", true},
+      // Rhymes, not family: another word, a front that is no prefix, a short word.
+      {"svět", "květ", false}, {"sen", "jasen", false}, {"den", "sen", false},
+      {"svět", "vět", false}, {"umění", "mění", false}, {"ne", "ne", false},
+  };
+  for (const Case& c : cases) {
+    const std::string word = *platform::Utf8ToCp852(c.word), other = *platform::Utf8ToCp852(c.other);
+    EXPECT_EQ(InFamily(word, other), c.family) << c.word << " / " << c.other;
+  }
+}
+
+}  // namespace
+}  // namespace rhyme
