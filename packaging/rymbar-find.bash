@@ -11,7 +11,7 @@ _rymbar_find() {
             return
             ;;
         --letters)
-            COMPREPLY=($(compgen -W "$(seq 1 30)" -- "$cur"))
+            COMPREPLY=($(compgen -W "auto $(seq 1 30)" -- "$cur"))
             return
             ;;
         --format)
@@ -19,7 +19,7 @@ _rymbar_find() {
             return
             ;;
         --sort)
-            COMPREPLY=($(compgen -W "search quality common alpha" -- "$cur"))
+            COMPREPLY=($(compgen -W "rhyme search quality common alpha" -- "$cur"))
             return
             ;;
         --limit | --offset | --syllables)
@@ -45,7 +45,8 @@ _rymbar_find() {
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "--dir --letters --off --sound --all --format
-            --sort --limit --offset --syllables --common --dump-keys --help --version --" -- "$cur"))
+            --sort --limit --offset --syllables --common --family --forms --dump-keys
+            --help --version --" -- "$cur"))
     fi
 } &&
     complete -F _rymbar_find rymbar-find

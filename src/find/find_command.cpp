@@ -9,14 +9,18 @@
 namespace find {
 
 const std::string_view kFindUsage =
-    "usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--sound]\n"
+    "usage: rymbar-find [--dir DIR] [--letters N|auto] [--off NAME[,NAME...]] [--sound]\n"
     "                   [--all | --format F [--sort ORDER] [--limit N]\n"
-    "                   [--offset N] [--syllables N|M-N] [--common]] [--] WORD\n"
+    "                   [--offset N] [--syllables N|M-N] [--common] [--family]\n"
+    "                   [--forms]] [--] WORD\n"
     "       rymbar-find [--dir DIR] [--off NAME[,NAME...]] --dump-keys\n"
     "  --dir DIR      directory holding SLOVA, verse.cfg and common-words.txt\n"
     "                 (default: the current one when it holds SLOVA, else the\n"
     "                 user's data directory)\n"
-    "  --letters N    how many final letters must agree, 1-30 (default 1)\n"
+    "  --letters N    how many final letters must agree, 1-30 (default 1 for the\n"
+    "                 page); auto: the letters from the word's rhyme vowel, the\n"
+    "                 next-to-last syllable's for a word that ends in a vowel,\n"
+    "                 else the last one's (default of words, tsv and json)\n"
     "  --off NAMES    options to turn off: nouns adjectives verbs masculine feminine\n"
     "                 neuter singular plural case1..case7 adj0..adj3 noun0..noun13\n"
     "                 changeendings uninflected\n"
@@ -26,19 +30,25 @@ const std::string_view kFindUsage =
     "  --format F     page (default): the result page; words: each rhyming form once,\n"
     "                 one a line; tsv: a header, then a line per rhyming form\n"
     "                 with form, word, class, pattern, file, label, matched,\n"
-    "                 syllables, rank;\n"
+    "                 syllables, rank, near, poets;\n"
     "                 json: an array of objects with the same fields. words, tsv and\n"
     "                 json list every rhyming form of the whole dictionary\n"
-    "  --sort ORDER   search (default): as found; quality: the longest agreeing\n"
-    "                 ending, then the more common form, then alphabetical;\n"
-    "                 common: the more common form first; alpha: Czech\n"
-    "                 alphabetical order\n"
-    "  --limit N      only the first N forms after sorting\n"
-    "  --offset N     leave out the first N forms after sorting (the next page)\n"
+    "  --sort ORDER   rhyme (default): the rhymes a poet would use first, one line\n"
+    "                 a word, by sound, by what poets rhymed, by syllables and\n"
+    "                 commonness; search: as found; quality: the longest\n"
+    "                 agreeing ending, then the more common form, then\n"
+    "                 alphabetical; common: the more common form first; alpha:\n"
+    "                 Czech alphabetical order\n"
+    "  --limit N      only the first N lines after sorting\n"
+    "  --offset N     leave out the first N lines after sorting (the next page)\n"
     "  --syllables S  only forms of S syllables, or of M to N for S = M-N\n"
     "  --common       only forms that the list of common words holds\n"
     "                 (--sort, --limit, --offset, --syllables and --common take\n"
     "                 words, tsv or json)\n"
+    "  --family       with --sort rhyme: the word itself, its forms and its family\n"
+    "                 (zazpívat for zpívat) at the end instead of left out\n"
+    "  --forms        with --sort rhyme: every rhyming form of each word after its\n"
+    "                 best one\n"
     "  --dump-keys    the rhyme key of every form the options allow, one a line\n"
     "  --             ends the options: the WORD follows, even one beginning with -\n"
     "  WORD           the word to rhyme with, at most 36 characters\n"
@@ -83,11 +93,14 @@ bool TurnOff(FindCommand& command, const std::string& value, std::string& error)
 }
 
 bool ParseLetterCount(FindCommand& command, const std::string& text, std::string& error) {
+  command.LettersGiven = true;
+  command.AutoLetters = text == "auto";
+  if (command.AutoLetters) return true;
   const bool digits = !text.empty() && text.size() <= 2 &&
                       text.find_first_not_of("0123456789") == std::string::npos;
   const int value = digits ? std::stoi(text) : 0;
   if (value < 1 || value > search::kMaxLetterCount) {
-    error = "letter count '" + text + "' is not a number from 1 to 30";
+    error = "letter count '" + text + "' is neither a number from 1 to 30 nor auto";
     return false;
   }
   command.Search.LetterCount = static_cast<std::uint8_t>(value);
@@ -103,8 +116,9 @@ bool ParseFormat(FindCommand& command, const std::string& text, std::string& err
 
 bool ParseOrder(FindCommand& command, const std::string& text, std::string& error) {
   const auto order = ParseHitOrder(text);
-  if (!order) error = "unknown order '" + text + "' for --sort: search, quality, common or alpha";
+  if (!order) error = "unknown order '" + text + "' for --sort: rhyme, search, quality, common or alpha";
   else command.Selection.Order = *order;
+  command.OrderGiven = order.has_value();
   return command.SelectionGiven = order.has_value();
 }
 
@@ -143,11 +157,22 @@ constexpr FindOption kOptions[] = {
     {"--common", false,
      [](FindCommand& c, const std::string&, std::string&) { return c.SelectionGiven = c.Selection.CommonOnly = true; }},
     {"--syllables", true, ParseSyllables},
+    {"--family", false, [](FindCommand& c, const std::string&, std::string&) { return c.Family = true; }},
+    {"--forms", false, [](FindCommand& c, const std::string&, std::string&) { return c.Forms = true; }},
 };
 
 }  // namespace
 
 std::span<const FindOption> FindOptions() { return kOptions; }
+
+HitOrder OrderOf(const FindCommand& command) {
+  if (command.OrderGiven || command.Format == HitFormat::Page) return command.Selection.Order;
+  return HitOrder::Rhyme;
+}
+
+bool LettersAuto(const FindCommand& command) {
+  return command.LettersGiven ? command.AutoLetters : command.Format != HitFormat::Page;
+}
 
 bool SetFindWord(FindCommand& command, const std::string& utf8, std::string& error) {
   std::optional<std::string> converted = platform::Utf8ToCp852(utf8);
@@ -172,6 +197,9 @@ bool CheckFindCommand(const FindCommand& command, std::string& error) {
     error = "--all lists the page's entries: it takes no --format words, tsv or json";
   } else if (command.SelectionGiven && command.Format == HitFormat::Page) {
     error = "--sort, --limit, --offset, --syllables and --common need --format words, tsv or json";
+  } else if ((command.Family || command.Forms) &&
+             (command.Format == HitFormat::Page || OrderOf(command) != HitOrder::Rhyme)) {
+    error = "--family and --forms take the rhyme order of --format words, tsv or json";
   } else if (!haveWord && !command.DumpKeys) {
     error = "WORD is missing";
   } else {

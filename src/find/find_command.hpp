@@ -29,7 +29,20 @@ struct FindCommand {
   HitFormat Format = HitFormat::Page;
   HitSelection Selection;        // --sort, --limit, --syllables
   bool SelectionGiven = false;   // one of them was given (they need a format of forms)
+  // Without --sort the formats of forms list in the rhyme order, and
+  // without --letters they search from the word's rhyme vowel (auto).
+  bool OrderGiven = false;
+  bool AutoLetters = false;      // --letters auto
+  bool Family = false;           // --family: the word's own forms and family at the end
+  bool Forms = false;            // --forms: every rhyming form of each word
 };
+
+// The order the command lists in: --sort's, else rhyme for the formats of
+// forms (the page has none).
+HitOrder OrderOf(const FindCommand& command);
+// Whether the letter count comes from the typed word (--letters auto, the
+// default of the formats of forms).
+bool LettersAuto(const FindCommand& command);
 
 // One option of the table: its name, whether a value follows it, and what
 // it sets (false, with the reason in error, for a bad value).

@@ -11,7 +11,10 @@
 
 namespace find {
 
-FindParts PartsFor(const FindCommand& command) { return {.CommonWords = command.Format != HitFormat::Page}; }
+FindParts PartsFor(const FindCommand& command) {
+  const bool forms = command.Format != HitFormat::Page;
+  return {.CommonWords = forms, .Evidence = forms};
+}
 
 std::optional<FindData> LoadFindData(const std::string& directory, std::string& error, FindParts parts) {
   if (!platform::CanEnterDirectory(directory)) {
@@ -32,6 +35,10 @@ std::optional<FindData> LoadFindData(const std::string& directory, std::string& 
   const std::optional<std::string> tables = platform::ReadWholeFile(prefix + "verse.cfg", grammar::kGrammarSize);
   if (tables && tables->size() == grammar::kGrammarSize) std::copy(tables->begin(), tables->end(), data.Tables.begin());
   if (parts.CommonWords) dictionary::CommonWords::Load(prefix + dictionary::kCommonWordsFile, data.CommonWords);
+  if (parts.Evidence) {
+    data.Verse = rhyme::VerseEvidence::Load(directory);
+    data.Facts = dictionary::WordFacts::Load(directory);
+  }
   return data;
 }
 

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "dictionary/common_words.hpp"
+#include "dictionary/word_facts.hpp"
 #include "find/find_command.hpp"
 #include "grammar/grammar_tables.hpp"
+#include "rhyme/verse_evidence.hpp"
 
 namespace find {
 
@@ -22,11 +24,17 @@ struct FindData {
   grammar::GrammarBlock Tables{};
   // From common-words.txt; without the list every form ranks alike.
   dictionary::CommonWords CommonWords;
+  // What poets rhymed (verse-words.txt, verse-rhymes.txt) and the
+  // importer's facts of the records; each knows nothing when missing.
+  rhyme::VerseEvidence Verse;
+  dictionary::WordFacts Facts;
 };
 
-// Which parts to load: the page and the dumped keys need no common words.
+// Which parts to load: the page and the dumped keys need no common words
+// and no evidence.
 struct FindParts {
   bool CommonWords = true;
+  bool Evidence = true;
 };
 FindParts PartsFor(const FindCommand& command);
 

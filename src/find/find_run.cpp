@@ -8,9 +8,11 @@
 #include "find/form_sink.hpp"
 #include "find/hit_formats.hpp"
 #include "find/hit_selection.hpp"
+#include "find/rhyme_ranking.hpp"
 #include "find/spilled_runs.hpp"
 #include "platform/cp852.hpp"
 #include "platform/installation.hpp"
+#include "rhyme/rhyme_match.hpp"
 #include "search/dictionary_scan.hpp"
 #include "search/page_output.hpp"
 
@@ -20,22 +22,65 @@ namespace {
 
 constexpr char kCannotWrite[] = "cannot write the output";
 
-// Every rhyming form of the dictionary, selected and written in its format.
+// The search the command asks for, with the letter count from the word's
+// rhyme vowel under --letters auto.
+search::SearchRequest RequestOf(const FindCommand& command) {
+  search::SearchRequest request = command.Search;
+  if (LettersAuto(command) && !command.DumpKeys)
+    request.LetterCount =
+        static_cast<std::uint8_t>(rhyme::RhymeLetterCount(request.TypedWord, rhyme::RhymeVowel::AutoVowel));
+  return request;
+}
+
+// Scans for the typed word and, with the letters from its rhyme vowel, for
+// its other spellings of i and y in them too (the rhymes of síly are those
+// of sily, síli and sili as well). Stops when the sink takes no more.
+void ScanForForms(const FindCommand& command, const FindData& data, FormSink& sink, const FormReceiver& receiver) {
+  search::SearchRequest request = RequestOf(command);
+  search::ScanDictionary(request, data.Tables, data.WordFiles, sink);
+  if (!LettersAuto(command)) return;
+  for (const std::string& other : rhyme::SoundAlikeSpellings(command.Search.TypedWord, request.LetterCount)) {
+    if (receiver.Done()) break;
+    request.TypedWord = other;
+    search::ScanDictionary(request, data.Tables, data.WordFiles, sink);
+  }
+}
+
+// Every rhyming form of the dictionary, selected or ranked, and written in
+// its format.
 int RunForms(const FindCommand& command, const FindData& data, std::ostream& out, std::string& error) {
   const CzechCollation collation;
-  const bool alphabetical =
-      command.Selection.Order == HitOrder::Quality || command.Selection.Order == HitOrder::Alpha;
+  const HitOrder order = OrderOf(command);
+  const bool alphabetical = order == HitOrder::Quality || order == HitOrder::Alpha;
   if (alphabetical && !collation.Ready()) {
     error = "ICU has no Czech collation for --sort";
     return 2;
   }
-  HitSelection selection = command.Selection;
-  selection.Distinct = command.Format == HitFormat::Words;
   const std::unique_ptr<HitWriter> writer = MakeHitWriter(command.Format, out);
-  HitSelector selector(selection, *writer, collation);
-  FormSink sink(selector, data.CommonWords, command.Search.SoundKeys, command.Selection.CommonOnly);
-  search::ScanDictionary(command.Search, data.Tables, data.WordFiles, sink);
-  selector.Finish();
+  const RhymeQuery query(command.Search.TypedWord, data.Verse);
+  FormContext context{.Rhyme = &query, .Facts = &data.Facts, .LeaveOutVerbs = !command.Search.Options.Verbs()};
+  const bool sound = command.Search.SoundKeys, common = command.Selection.CommonOnly;
+  if (order == HitOrder::Rhyme) {
+    const RankOptions options{.Family = command.Family,
+                              .Forms = command.Forms,
+                              .Limit = command.Selection.Limit,
+                              .Offset = command.Selection.Offset,
+                              .Syllables = command.Selection.Syllables};
+    RhymeRanker ranker(query, {data.CommonWords, data.Verse, data.Facts}, options, *writer);
+    FormSink sink(ranker, data.CommonWords, sound, common, context);
+    ScanForForms(command, data, sink, ranker);
+    ranker.Finish();
+  } else {
+    HitSelection selection = command.Selection;
+    selection.Order = order;
+    selection.Distinct = command.Format == HitFormat::Words;
+    // The words format shows neither near nor poets.
+    if (selection.Distinct) context.Rhyme = nullptr;
+    HitSelector selector(selection, *writer, collation);
+    FormSink sink(selector, data.CommonWords, sound, common, context);
+    ScanForForms(command, data, sink, selector);
+    selector.Finish();
+  }
   out.flush();
   if (out) return 0;
   error = kCannotWrite;
@@ -44,7 +89,7 @@ int RunForms(const FindCommand& command, const FindData& data, std::ostream& out
 
 // The page, every entry, or the form keys.
 void RunPage(const FindCommand& command, const FindData& data, search::TextOutput& out) {
-  const search::SearchRequest& request = command.Search;
+  const search::SearchRequest request = RequestOf(command);
   if (command.DumpKeys) {
     search::ScanFormKeys(request.Options, data.Tables, data.WordFiles, [&](std::string_view key) {
       out.Put(key);

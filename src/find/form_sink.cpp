@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "find/form_sink.hpp"
 
+#include "dictionary/word_record.hpp"
+#include "find/rhyme_ranking.hpp"
 #include "grammar/syllables.hpp"
+#include "rhyme/pronunciation.hpp"
 #include "search/sound_key.hpp"
 
 namespace find {
 
 void FormSink::Hit(const search::FormHit& hit) {
+  if (context_.LeaveOutVerbs && context_.Facts && hit.Class == dictionary::Uninflected) {
+    const auto facts = context_.Facts->Of(hit.Word, hit.Class, hit.Pattern);
+    if (facts && facts->Pos == dictionary::PartOfSpeech::Verb) return;
+  }
   FoundForm form;
   form.Form = hit.Written();
   form.Rank = commonWords_.Rank(form.Form);
@@ -20,7 +27,12 @@ void FormSink::Hit(const search::FormHit& hit) {
   form.Matched = soundKeys_ ? search::SoundKeyText(hit.Letters) : std::string(hit.Letters);
   form.MatchedLetters = static_cast<std::uint8_t>(hit.Letters.size());
   form.Syllables = grammar::CountSyllables(form.Form);
-  selector_.Add(std::move(form));
+  if (context_.Rhyme) {
+    form.Kind = context_.Rhyme->Classify(form.Form, sounds_);
+    form.AgreeingSounds = context_.Rhyme->Agreeing(sounds_);
+    form.Poets = context_.Rhyme->Poets(rhyme::LowerCase(form.Form));
+  }
+  receiver_.Add(std::move(form));
 }
 
 void SoundLettersSink::Hit(const search::FormHit& hit) {

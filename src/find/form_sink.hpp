@@ -4,26 +4,46 @@
 // form into a FoundForm (its written form, syllables and rank) for the
 // selection; SoundLettersSink shows a sound key's letters on the page.
 
+#include <string>
+
 #include "dictionary/common_words.hpp"
-#include "find/hit_selection.hpp"
+#include "dictionary/word_facts.hpp"
+#include "find/found_form.hpp"
 #include "search/hit_sink.hpp"
 
 namespace find {
+
+class RhymeQuery;
+
+// What FormSink adds to each form besides its text, syllables and rank.
+struct FormContext {
+  // How the form rhymes by ear and how often poets rhymed it with the
+  // typed word, when given.
+  const RhymeQuery* Rhyme = nullptr;
+  // Verb forms that the word facts know among the uninflected records are
+  // left out too when verbs are.
+  const dictionary::WordFacts* Facts = nullptr;
+  bool LeaveOutVerbs = false;
+};
 
 class FormSink : public search::HitSink {
  public:
   // soundKeys: the hits' letters are a sound key's, shown as such;
   // commonOnly: only the forms that the list of common words holds.
-  FormSink(HitSelector& selector, const dictionary::CommonWords& commonWords, bool soundKeys, bool commonOnly = false)
-      : selector_(selector), commonWords_(commonWords), soundKeys_(soundKeys), commonOnly_(commonOnly) {}
+  FormSink(FormReceiver& receiver, const dictionary::CommonWords& commonWords, bool soundKeys,
+           bool commonOnly = false, FormContext context = {})
+      : receiver_(receiver), commonWords_(commonWords), soundKeys_(soundKeys), commonOnly_(commonOnly),
+        context_(context) {}
   void Hit(const search::FormHit& hit) override;
-  bool EndEntry() override { return !selector_.Done(); }
+  bool EndEntry() override { return !receiver_.Done(); }
 
  private:
-  HitSelector& selector_;
+  FormReceiver& receiver_;
   const dictionary::CommonWords& commonWords_;
   const bool soundKeys_;
   const bool commonOnly_;
+  FormContext context_;
+  std::string sounds_;
 };
 
 // Hands every hit on with its letters as shown (the sound key's one

@@ -14,6 +14,10 @@ std::string ClassName(const FoundForm& form) {
   return std::string(label);
 }
 
+std::string_view NearName(rhyme::RhymeKind kind) {
+  return kind == rhyme::RhymeKind::None ? "none" : rhyme::RhymeKindName(kind);
+}
+
 std::string PatternName(const FoundForm& form) {
   if (form.Class == dictionary::Noun && form.Pattern < 14) return std::string(pages::PatternNames[form.Pattern]);
   if (form.Class == dictionary::Adjective && form.Pattern < 4)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "rhyme/rhyme_match.hpp"
+
 namespace find {
 
 struct FoundForm {
@@ -19,7 +21,25 @@ struct FoundForm {
   std::uint8_t MatchedLetters = 0;  // how many key letters agree (ch is one letter of the sound key)
   int Syllables = 0;
   std::uint32_t Rank = 0;  // line in the list of common words; past its end when not listed
+  // How the form rhymes by ear with the typed word from the word's rhyme
+  // vowel (rhyme/rhyme_match.hpp); None when it does not, or was not asked.
+  rhyme::RhymeKind Kind = rhyme::RhymeKind::None;
+  std::uint8_t AgreeingSounds = 0;  // final sounds that agree exactly, when Kind was asked
+  std::uint32_t Poets = 0;  // times the poets of the verse evidence rhymed it with the typed word
 };
+
+// Takes the forms of a search one by one: a selection, or the rhyme ranking.
+class FormReceiver {
+ public:
+  virtual ~FormReceiver() = default;
+  virtual void Add(FoundForm&& form) = 0;
+  // True once no further form can change the output, so the search may stop.
+  virtual bool Done() const { return false; }
+};
+
+// The near field: "" for a perfect rhyme, "length", "voicing",
+// "consonant", and "none" for a form that does not rhyme by ear.
+std::string_view NearName(rhyme::RhymeKind kind);
 
 // The class as the result page names it, without parentheses: "podst.jm." ...
 std::string ClassName(const FoundForm& form);

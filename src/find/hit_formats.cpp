@@ -31,7 +31,8 @@ class TsvWriter : public HitWriter {
   void Write(const FoundForm& form) override {
     out_ << Shown(form.Form) << '\t' << Shown(form.Word) << '\t' << Shown(ClassName(form)) << '\t'
          << Shown(PatternName(form)) << '\t' << Shown(form.File) << '\t' << Shown(form.Label) << '\t'
-         << Shown(form.Matched) << '\t' << form.Syllables << '\t' << form.Rank << '\n';
+         << Shown(form.Matched) << '\t' << form.Syllables << '\t' << form.Rank << '\t' << NearName(form.Kind)
+         << '\t' << form.Poets << '\n';
   }
 
  private:
@@ -53,6 +54,8 @@ class JsonWriter : public HitWriter {
     object[kHitFields[6]] = Shown(form.Matched);
     object[kHitFields[7]] = form.Syllables;
     object[kHitFields[8]] = form.Rank;
+    object[kHitFields[9]] = NearName(form.Kind);
+    object[kHitFields[10]] = form.Poets;
     out_ << (first_ ? "\n" : ",\n") << object.dump();
     first_ = false;
   }

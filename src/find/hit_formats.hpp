@@ -33,7 +33,7 @@ class HitWriter {
 std::unique_ptr<HitWriter> MakeHitWriter(HitFormat format, std::ostream& out);
 
 // The columns of TSV and the keys of JSON, in their order.
-inline constexpr std::string_view kHitFields[] = {"form",  "word",    "class",     "pattern", "file",
-                                                  "label", "matched", "syllables", "rank"};
+inline constexpr std::string_view kHitFields[] = {"form",    "word",      "class", "pattern", "file",  "label",
+                                                  "matched", "syllables", "rank",  "near",    "poets"};
 
 }  // namespace find

@@ -25,6 +25,7 @@ std::optional<HitOrder> ParseHitOrder(std::string_view name) {
   if (name == "quality") return HitOrder::Quality;
   if (name == "common") return HitOrder::Common;
   if (name == "alpha") return HitOrder::Alpha;
+  if (name == "rhyme") return HitOrder::Rhyme;
   return std::nullopt;
 }
 
@@ -139,7 +140,8 @@ std::string HitSelector::OrderKey(const FoundForm& form, std::uint64_t sequence)
       break;
     case HitOrder::Common: PutOrdered(key, form.Rank, 4); break;
     case HitOrder::Alpha: collated(); break;
-    case HitOrder::Search: break;
+    case HitOrder::Search:
+    case HitOrder::Rhyme: break;
   }
   PutOrdered(key, sequence, 8);
   return key;
@@ -151,6 +153,8 @@ std::string HitSelector::Pack(const FoundForm& form) {
   packed += static_cast<char>(form.Class);
   packed += static_cast<char>(form.Pattern);
   packed += static_cast<char>(form.MatchedLetters);
+  packed += static_cast<char>(form.Kind);
+  PutNumber(packed, form.Poets);
   PutNumber(packed, static_cast<std::uint64_t>(std::max(form.Syllables, 0)));
   PutNumber(packed, form.Rank);
   PutNumber(packed, files_.size() - 1);
@@ -163,11 +167,13 @@ std::string HitSelector::Pack(const FoundForm& form) {
 
 FoundForm HitSelector::Unpack(std::string_view packed) const {
   FoundForm form;
-  if (packed.size() < 3) return form;
+  if (packed.size() < 4) return form;
   form.Class = static_cast<std::uint8_t>(packed[0]);
   form.Pattern = static_cast<std::uint8_t>(packed[1]);
   form.MatchedLetters = static_cast<std::uint8_t>(packed[2]);
-  packed.remove_prefix(3);
+  form.Kind = static_cast<rhyme::RhymeKind>(packed[3]);
+  packed.remove_prefix(4);
+  form.Poets = static_cast<std::uint32_t>(GetNumber(packed));
   form.Syllables = static_cast<int>(GetNumber(packed));
   form.Rank = static_cast<std::uint32_t>(GetNumber(packed));
   const std::uint64_t file = GetNumber(packed);

@@ -24,7 +24,9 @@ namespace find {
 // first, then the more common form, then Czech alphabetical order.
 // Common: the more common form first. Alpha: Czech alphabetical order.
 // Ties keep the order of the search.
-enum class HitOrder { Search, Quality, Common, Alpha };
+// Rhyme: the rhyme ranking (find/rhyme_ranking.hpp), which the selector
+// does not make.
+enum class HitOrder { Search, Quality, Common, Alpha, Rhyme };
 
 std::optional<HitOrder> ParseHitOrder(std::string_view name);
 
@@ -64,16 +66,16 @@ struct HitSelection {
 // ordered by form, whose first record of each form is its best place.
 // Failures to get memory or a temporary file throw (std::bad_alloc,
 // SpillError).
-class HitSelector {
+class HitSelector : public FormReceiver {
  public:
   // The collation is needed for the quality and alpha orders.
   HitSelector(const HitSelection& selection, HitWriter& writer, const CzechCollation& collation);
   ~HitSelector();
 
-  void Add(FoundForm&& form);
+  void Add(FoundForm&& form) override;
   // True once no further form can change the output (the search order's
   // limit is reached), so the search may stop.
-  bool Done() const;
+  bool Done() const override;
   // Writes what is held back for sorting, and closes the output.
   void Finish();
 

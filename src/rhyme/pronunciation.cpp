@@ -110,6 +110,12 @@ std::string Sounds(std::string_view text) {
 
 }  // namespace
 
+std::string LowerCase(std::string_view cp852) {
+  std::string lower(cp852);
+  for (char& ch : lower) ch = Lowered(ch);
+  return lower;
+}
+
 bool IsVowelSound(char s) {
   switch (s) {
     case 'a': case 'e': case 'i': case 'o': case 'u':

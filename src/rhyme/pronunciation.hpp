@@ -31,6 +31,9 @@ inline constexpr char kCh = 'x', kCCaron = 'C', kDCaron = 'D', kNCaron = 'N', kR
 inline constexpr char kOther = '?';
 }  // namespace sound
 
+// The text in small letters (ASCII and the Czech letters of code page 852).
+std::string LowerCase(std::string_view cp852);
+
 // The sounds of a text; words of the text follow each other without a
 // mark, each spoken on its own (a word's end devoices its last consonant).
 std::string Pronounce(std::string_view cp852);

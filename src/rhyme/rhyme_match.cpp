@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "rhyme/rhyme_match.hpp"
 
+#include <algorithm>
+
+#include "platform/cp852.hpp"
 #include "rhyme/pronunciation.hpp"
 
 namespace rhyme {
@@ -34,6 +37,54 @@ std::size_t RhymeStart(std::string_view sounds, RhymeVowel vowel) {
   if (previous != size && (vowel == RhymeVowel::NextToLastVowel || (vowel == RhymeVowel::AutoVowel && endsInVowel)))
     start = previous;
   return start + 1 == size ? start - 1 : start;
+}
+
+int RhymeLetterCount(std::string_view word, RhymeVowel vowel) {
+  constexpr std::string_view kVowels = "aáeéěiíoóuúůyýAÁEÉĚIÍOÓUÚŮYÝ"_cp;
+  auto isVowel = [&](std::size_t i) { return i < word.size() && kVowels.find(word[i]) != std::string_view::npos; };
+  auto isLetter = [&](std::size_t i) {
+    if (i >= word.size()) return false;
+    const char ch = word[i];
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || static_cast<unsigned char>(ch) >= 128;
+  };
+  auto isConsonant = [&](std::size_t i) { return isLetter(i) && !isVowel(i); };
+  // The first letters of the nuclei, from the end: a vowel (the first of a
+  // diphthong's two), or r or l after a consonant and before one or the end.
+  std::size_t nuclei[2] = {std::string_view::npos, std::string_view::npos};
+  int found = 0;
+  for (std::size_t i = word.size(); i-- > 0 && found < 2;) {
+    const char ch = static_cast<char>(word[i] | 0x20);
+    const bool liquid = (ch == 'r' || ch == 'l') && i > 0 && isConsonant(i - 1) && !isVowel(i + 1);
+    if (!isVowel(i) && !liquid) continue;
+    const bool secondOfDiphthong = (ch == 'u' || ch == 'U') && i > 0 &&
+                                   std::string_view("oaeOAE").find(word[i - 1]) != std::string_view::npos;
+    if (secondOfDiphthong) --i;
+    nuclei[found++] = i;
+  }
+  std::size_t start = word.size() >= 2 ? word.size() - 2 : 0;
+  if (found > 0) {
+    const bool endsInVowel = isVowel(word.size() - 1);
+    const bool earlier = found == 2 && (vowel == RhymeVowel::NextToLastVowel ||
+                                        (vowel == RhymeVowel::AutoVowel && endsInVowel));
+    start = std::min(start, earlier ? nuclei[1] : nuclei[0]);
+  }
+  return static_cast<int>(std::clamp<std::size_t>(word.size() - start, 2, 30));
+}
+
+std::vector<std::string> SoundAlikeSpellings(std::string_view word, int letters) {
+  constexpr std::string_view kFrom = "iyíýIYÍÝ"_cp, kTo = "yiýíYIÝÍ"_cp;
+  std::vector<std::size_t> places;
+  const std::size_t first = word.size() > static_cast<std::size_t>(letters) ? word.size() - letters : 0;
+  for (std::size_t i = word.size(); i-- > first && places.size() < 3;)
+    if (kFrom.find(word[i]) != std::string_view::npos) places.push_back(i);
+  std::vector<std::string> spellings;
+  for (unsigned mask = 1; mask < (1u << places.size()); ++mask) {
+    std::string other(word);
+    for (std::size_t k = 0; k < places.size(); ++k)
+      if (mask & (1u << k)) other[places[k]] = kTo[kFrom.find(other[places[k]])];
+    spellings.push_back(std::move(other));
+  }
+  return spellings;
 }
 
 RhymeKind CompareRhyme(std::string_view rhyme, std::string_view candidate) {

@@ -5,7 +5,10 @@
 // candidate rhymes when its final sounds agree with it, perfectly or near.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace rhyme {
 
@@ -29,6 +32,18 @@ enum class RhymeVowel : std::uint8_t { LastVowel, AutoVowel, NextToLastVowel };
 // at least two sounds long (moře from its last vowel: ře), the whole word
 // when it is shorter, and a word without a vowel rhymes on its last two.
 std::size_t RhymeStart(std::string_view sounds, RhymeVowel vowel);
+
+// How many final letters of the written word its rhyme spans from the
+// vowel chosen (AutoVowel: láska 4, moře 3, noc 2, zpívat 2), at least 2
+// and at most 30; the letter count of a search that looks for the rhyme.
+// A diphthong counts from its first letter, ch as two letters.
+int RhymeLetterCount(std::string_view cp852Word, RhymeVowel vowel);
+
+// The other spellings of the word's last `letters` letters that sound the
+// same, i for y and í for ý and back (křídla: křýdla; síly: sily, síli,
+// sili): a search by letters finds the rhymes of every spelling only when
+// it looks for each. At most the last three such letters are varied.
+std::vector<std::string> SoundAlikeSpellings(std::string_view cp852Word, int letters);
 
 // Compares a rhyme (the query's sounds from its RhymeStart on) with the
 // same number of final sounds of a candidate. A vowel (or syllabic r or l)

@@ -23,10 +23,17 @@ bool IsPrefixChain(std::string_view front) {
   return false;
 }
 
+// The first parts of compounds that end in a short word (antisvět, půlnoc).
+constexpr std::string_view kCompoundFronts[] = {
+    "anti", "arci", "auto", "dvoj", "troj", "čtyř"_cp, "půl"_cp, "mega", "mikro", "makro", "maxi", "mini",
+    "multi", "super", "ultra", "porno", "proto", "pseudo", "polo", "velko", "malo", "vele", "samo", "kvazi",
+    "neo", "post", "hyper", "extra", "sebe",
+};
+
 bool IsCompoundFront(std::string_view front) {
-  constexpr std::string_view kVowels = "aeiouyáéíóúůýě"_cp;
-  if (front == "půl"_cp) return true;
-  return front.size() >= 4 && kVowels.find(front.back()) != std::string_view::npos;
+  for (std::string_view compound : kCompoundFronts)
+    if (front.ends_with(compound) && IsPrefixChain(front.substr(0, front.size() - compound.size()))) return true;
+  return false;
 }
 
 bool EndsWithAfterFront(std::string_view longer, std::string_view shorter) {
@@ -34,6 +41,8 @@ bool EndsWithAfterFront(std::string_view longer, std::string_view shorter) {
   const std::string_view front = longer.substr(0, longer.size() - shorter.size());
   // A lone one-letter prefix before a short word is mostly chance (svět, vět).
   if (front.size() == 1 && shorter.size() < 5) return false;
+  // A long word rarely ends in another long one by chance (dvojhvězda).
+  if (shorter.size() >= 5 && front.size() >= 2) return true;
   return IsPrefixChain(front) || IsCompoundFront(front);
 }
 

@@ -10,12 +10,12 @@
 namespace rhyme {
 
 // True when other is word, or one of the two is the other after a front
-// made of Czech prefixes (za, do, pře, roz, ne, ...) or after the first
-// part of a compound (a front of four letters or more ending in a vowel:
-// porno, anti, mega; and půl). Words of fewer than three letters have no
-// family, and a lone one-letter prefix (s, z, v, u, o) makes family only
-// of words of five letters or more: svět and vět, umění and mění are
-// strangers.
+// made of Czech prefixes (za, do, pře, roz, ne, ...) or of the first part
+// of a compound (porno, anti, mega, půl, ...), or, for a word of five
+// letters or more, after any front of two letters or more (dvojhvězda).
+// Words of fewer than three letters have no family, and a lone one-letter
+// prefix (s, z, v, u, o) makes family only of words of five letters or
+// more: svět and vět, umění and mění, stát and majestát are strangers.
 bool InFamily(std::string_view word, std::string_view other);
 
 }  // namespace rhyme

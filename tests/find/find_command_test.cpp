@@ -114,7 +114,7 @@ TEST_F(FindCommandTest, LimitsOfTheArgumentsAreAcceptedAndHelpPrintsUsage) {
   }
   const FindResult help = RunFind({"--dir", "does-not-exist", "--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(help.out.starts_with("usage: rymbar-find [--dir DIR] [--letters N] [--off NAME[,NAME...]] [--sound]\n"));
+  EXPECT_TRUE(help.out.starts_with("usage: rymbar-find [--dir DIR] [--letters N|auto] [--off NAME[,NAME...]] [--sound]\n"));
   for (const char* option : {"--dir DIR", "--letters N", "--off NAMES", "--all", "--dump-keys", "--sound",
                              "--format F", "--sort ORDER", "--limit N", "--syllables S", "--  "})
     EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;

@@ -57,35 +57,37 @@ class FindFormatsTest : public ::testing::Test {
 
 TEST_F(FindFormatsTest, EachFormatListsEveryRhymingFormOfTheDictionary) {
   const std::string tsv =
-      "form\tword\tclass\tpattern\tfile\tlabel\tmatched\tsyllables\trank\n"
-      "hrad\thrad\tpodst.jm.\thrad\ta.txt\t1.p.r.m.č.j.\tHRAD\t1\t2\n"
-      "hrad\thrad\tpodst.jm.\thrad\ta.txt\t4.p.r.m.č.j.\tHRAD\t1\t2\n"
-      "sad\tsad\tnesklonné\t\ta.txt\t\tAD\t1\t1\n"
-      "pořád\tpořád\tnesklonné\t\tb.txt\t\tRAD\t2\t4\n";
+      "form\tword\tclass\tpattern\tfile\tlabel\tmatched\tsyllables\trank\tnear\tpoets\n"
+      "hrad\thrad\tpodst.jm.\thrad\ta.txt\t1.p.r.m.č.j.\tHRAD\t1\t2\t\t0\n"
+      "hrad\thrad\tpodst.jm.\thrad\ta.txt\t4.p.r.m.č.j.\tHRAD\t1\t2\t\t0\n"
+      "sad\tsad\tnesklonné\t\ta.txt\t\tAD\t1\t1\t\t0\n"
+      "pořád\tpořád\tnesklonné\t\tb.txt\t\tRAD\t2\t4\tlength\t0\n";
   struct Case {
     std::vector<std::string> args;
     std::string out;
   } cases[] = {
-      {{"--format", "tsv", "--letters", "2", "hrad"}, tsv},
-      {{"--format", "words", "--letters", "2", "hrad"}, "hrad\nsad\npořád\n"},
+      {{"--format", "tsv", "--sort", "search", "--letters", "2", "hrad"}, tsv},
+      {{"--format", "words", "--sort", "search", "--letters", "2", "hrad"}, "hrad\nsad\npořád\n"},
       // Each written form once: hrady is the 1st, 4th, 5th and 7th plural.
-      {{"--format", "words", "--letters", "1", "--off", "changeendings", "y"}, "hrady\nledy\nlety\n"},
-      {{"--format", "tsv", "--letters", "5", "xyzzy"}, "form\tword\tclass\tpattern\tfile\tlabel\tmatched\tsyllables\trank\n"},
+      {{"--format", "words", "--sort", "search", "--letters", "1", "--off", "changeendings", "y"},
+       "hrady\nledy\nlety\n"},
+      {{"--format", "tsv", "--letters", "5", "xyzzy"},
+       "form\tword\tclass\tpattern\tfile\tlabel\tmatched\tsyllables\trank\tnear\tpoets\n"},
       {{"--format", "json", "--letters", "5", "xyzzy"}, "[]\n"},
   };
   for (const Case& c : cases) {
     const FindResult run = RunFind(c.args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, c.out) << c.args[1];
+    EXPECT_EQ(run.out, c.out) << c.args[1] << " " << c.args.back();
   }
 
   // JSON holds the TSV's fields, numbers as numbers, and parses back.
-  const FindResult json = RunFind({"--format", "json", "--letters", "2", "hrad"});
+  const FindResult json = RunFind({"--format", "json", "--sort", "search", "--letters", "2", "hrad"});
   ASSERT_EQ(json.exitCode, 0) << json.err;
   const nlohmann::json parsed = nlohmann::json::parse(json.out);
   ASSERT_EQ(parsed.size(), 4u);
   EXPECT_EQ(parsed[3], nlohmann::json::parse(R"({"form":"pořád","word":"pořád","class":"nesklonné","pattern":"",
-      "file":"b.txt","label":"","matched":"RAD","syllables":2,"rank":4})"));
+      "file":"b.txt","label":"","matched":"RAD","syllables":2,"rank":4,"near":"length","poets":0})"));
   EXPECT_EQ(parsed[0]["label"], "1.p.r.m.č.j.");
   EXPECT_EQ(parsed[0]["rank"], 2);
 }
@@ -110,11 +112,16 @@ TEST_F(FindFormatsTest, OrdersLimitAndSyllablesSelectTheForms) {
       {{"--sort", "common"}, "sad hrad pořád "},
       {{"--sort", "alpha"}, "hrad pořád sad "},
       {{"--sort", "common", "--limit", "2"}, "sad hrad "},
-      {{"--limit", "1"}, "hrad "},
-      {{"--limit", "99"}, "hrad sad pořád "},
-      {{"--syllables", "2"}, "pořád "},
+      {{"--sort", "search", "--limit", "1"}, "hrad "},
+      {{"--sort", "search", "--limit", "99"}, "hrad sad pořád "},
+      {{"--sort", "search", "--syllables", "2"}, "pořád "},
       {{"--syllables", "1-1", "--sort", "alpha"}, "hrad sad "},
-      {{"--syllables", "3-9"}, ""},
+      {{"--sort", "search", "--syllables", "3-9"}, ""},
+      // By ear, without the typed word: sad rhymes perfectly, pořád by length only.
+      {{"--sort", "rhyme"}, "sad pořád "},
+      {{"--limit", "1"}, "sad "},
+      {{"--syllables", "2"}, "pořád "},
+      {{"--family"}, "sad pořád hrad "},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -127,15 +134,15 @@ TEST_F(FindFormatsTest, OrdersLimitAndSyllablesSelectTheForms) {
 
 TEST_F(FindFormatsTest, SoundFindsWhatSoundsAlikeAndCountsItsLetters) {
   // led / let: d at the end is t; ch is one letter; i and y are one.
-  EXPECT_EQ(Words({"--letters", "3", "led"}), "led ");
-  EXPECT_EQ(Words({"--sound", "--letters", "3", "led"}), "led let ");
-  EXPECT_EQ(Words({"--sound", "--letters", "3", "let"}), "led let ");
-  EXPECT_EQ(Words({"--letters", "2", "sníh"}), "");
-  EXPECT_EQ(Words({"--sound", "--letters", "2", "sníh"}), "smích ");
-  EXPECT_EQ(Words({"--sound", "--letters", "3", "--off", "changeendings", "lady"}), "hrady ");
+  EXPECT_EQ(Words({"--sort", "search", "--letters", "3", "led"}), "led ");
+  EXPECT_EQ(Words({"--sort", "search", "--sound", "--letters", "3", "led"}), "led let ");
+  EXPECT_EQ(Words({"--sort", "search", "--sound", "--letters", "3", "let"}), "led let ");
+  EXPECT_EQ(Words({"--sort", "search", "--letters", "2", "sníh"}), "");
+  EXPECT_EQ(Words({"--sort", "search", "--sound", "--letters", "2", "sníh"}), "smích ");
+  EXPECT_EQ(Words({"--sort", "search", "--sound", "--letters", "3", "--off", "changeendings", "lady"}), "hrady ");
 
-  const FindResult tsv = RunFind({"--sound", "--format", "tsv", "--letters", "2", "sníh"});
-  EXPECT_NE(tsv.out.find("smích\tsmích\tnesklonné\t\tb.txt\t\tICH\t1\t4\n"), std::string::npos) << tsv.out;
+  const FindResult tsv = RunFind({"--sound", "--format", "tsv", "--sort", "search", "--letters", "2", "sníh"});
+  EXPECT_NE(tsv.out.find("smích\tsmích\tnesklonné\t\tb.txt\t\tICH\t1\t4\t\t0\n"), std::string::npos) << tsv.out;
   // The page shows the letters of the sound key, ch as CH.
   const FindResult page = RunFind({"--sound", "--letters", "2", "sníh"});
   EXPECT_NE(page.out.find("\"b.txt\"         (ICH)\n"), std::string::npos) << page.out;
@@ -160,8 +167,8 @@ TEST_F(FindFormatsTest, WithoutTheListOfCommonWordsEveryFormRanksAlike) {
   std::filesystem::remove("common-words.txt");
   EXPECT_EQ(Words({"--sort", "common", "--letters", "2", "hrad"}), "hrad sad pořád ");
   EXPECT_EQ(Words({"--sort", "quality", "--letters", "2", "hrad"}), "hrad pořád sad ");
-  const FindResult tsv = RunFind({"--format", "tsv", "--letters", "4", "hrad"});
-  EXPECT_NE(tsv.out.find("\tHRAD\t1\t1\n"), std::string::npos) << tsv.out;
+  const FindResult tsv = RunFind({"--format", "tsv", "--sort", "search", "--letters", "4", "hrad"});
+  EXPECT_NE(tsv.out.find("\tHRAD\t1\t1\t\t0\n"), std::string::npos) << tsv.out;
 }
 
 // Rhymes that sound alike over the shipped data, none of which the

@@ -66,6 +66,8 @@ TEST(HitOutputTest, FormatsWriteEveryFieldAsTheScreenShowsIt) {
   odd.File = "\x1b]0;x.txt";
   odd.Label = "7.p.r.s.č.m."_cp;
   odd.Syllables = 0;
+  odd.Kind = rhyme::RhymeKind::Length;
+  odd.Poets = 17;
 
   struct Case {
     HitFormat format;
@@ -73,16 +75,17 @@ TEST(HitOutputTest, FormatsWriteEveryFieldAsTheScreenShowsIt) {
   } cases[] = {
       {HitFormat::Words, "hradu\n\"\\○←[2J•ž\n"},
       {HitFormat::Tsv,
-       "form\tword\tclass\tpattern\tfile\tlabel\tmatched\tsyllables\trank\n"
-       "hradu\thrad\tpodst.jm.\thrad\th.txt\t2.p.r.m.č.j.\tADU\t2\t1234\n"
-       "\"\\○←[2J•ž\t\"\\○←[2J•ž\tpřívlastek\tmladý\t←]0;x.txt\t7.p.r.s.č.m.\tADU\t0\t1234\n"},
+       "form\tword\tclass\tpattern\tfile\tlabel\tmatched\tsyllables\trank\tnear\tpoets\n"
+       "hradu\thrad\tpodst.jm.\thrad\th.txt\t2.p.r.m.č.j.\tADU\t2\t1234\tnone\t0\n"
+       "\"\\○←[2J•ž\t\"\\○←[2J•ž\tpřívlastek\tmladý\t←]0;x.txt\t7.p.r.s.č.m.\tADU\t0\t1234\tlength\t17\n"},
       {HitFormat::Json,
        "[\n"
        R"({"form":"hradu","word":"hrad","class":"podst.jm.","pattern":"hrad","file":"h.txt",)"
-       R"("label":"2.p.r.m.č.j.","matched":"ADU","syllables":2,"rank":1234},)"
+       R"("label":"2.p.r.m.č.j.","matched":"ADU","syllables":2,"rank":1234,"near":"none","poets":0},)"
        "\n"
        R"({"form":"\"\\○←[2J•ž","word":"\"\\○←[2J•ž","class":"přívlastek","pattern":"mladý",)"
-       R"("file":"←]0;x.txt","label":"7.p.r.s.č.m.","matched":"ADU","syllables":0,"rank":1234})"
+       R"("file":"←]0;x.txt","label":"7.p.r.s.č.m.","matched":"ADU","syllables":0,"rank":1234,)"
+       R"("near":"length","poets":17})"
        "\n]\n"},
   };
   for (const Case& c : cases) {
@@ -110,7 +113,7 @@ TEST(HitOutputTest, FormatsWriteEveryFieldAsTheScreenShowsIt) {
   EXPECT_EQ(nlohmann::json::parse(empty.str()), nlohmann::json::array());
   std::ostringstream header;
   MakeHitWriter(HitFormat::Tsv, header)->Finish();
-  EXPECT_EQ(header.str(), "form\tword\tclass\tpattern\tfile\tlabel\tmatched\tsyllables\trank\n");
+  EXPECT_EQ(header.str(), "form\tword\tclass\tpattern\tfile\tlabel\tmatched\tsyllables\trank\tnear\tpoets\n");
 }
 
 TEST(HitOutputTest, OrdersBreakTiesAsDocumented) {

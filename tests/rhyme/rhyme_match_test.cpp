@@ -35,6 +35,22 @@ TEST(RhymeMatchTest, TheRhymeRunsFromTheChosenVowel) {
   EXPECT_EQ(RhymeOf("život", RhymeVowel::NextToLastVowel), "IVOT");
 }
 
+TEST(RhymeMatchTest, LettersOfTheRhymeInTheWrittenWord) {
+  struct Case {
+    std::string_view word;
+    int autoLetters, lastLetters;
+  } cases[] = {
+      {"láska", 4, 2}, {"moře", 3, 2}, {"noc", 2, 2}, {"zpívat", 2, 2}, {"svět", 2, 2},
+      {"touha", 4, 2}, {"srdce", 4, 2}, {"smrt", 2, 2}, {"ouha", 4, 2}, {"KRÁSNÁ", 4, 2},
+      {"a", 2, 2}, {"psst", 2, 2}, {"nejkrásnějšího", 3, 2},
+  };
+  for (const Case& c : cases) {
+    const std::string word = *platform::Utf8ToCp852(c.word);
+    EXPECT_EQ(RhymeLetterCount(word, RhymeVowel::AutoVowel), c.autoLetters) << c.word;
+    EXPECT_EQ(RhymeLetterCount(word, RhymeVowel::LastVowel), c.lastLetters) << c.word;
+  }
+}
+
 TEST(RhymeMatchTest, PerfectAndNearRhymes) {
   struct Case {
     std::string_view query, candidate;
@@ -59,6 +75,20 @@ TEST(RhymeMatchTest, PerfectAndNearRhymes) {
   EXPECT_EQ(RhymeKindName(RhymeKind::Voicing), "voicing");
   EXPECT_EQ(AgreeingSounds(Sounds("láska"), Sounds("páska")), 4u);
   EXPECT_EQ(AgreeingSounds(Sounds("noc"), Sounds("pes")), 0u);
+}
+
+TEST(RhymeMatchTest, SpellingsThatSoundAlike) {
+  auto spellings = [](std::string_view word, int letters) {
+    std::string all;
+    for (const std::string& s : SoundAlikeSpellings(*platform::Utf8ToCp852(word), letters))
+      all += platform::Cp852ToUtf8(s) + " ";
+    return all;
+  };
+  EXPECT_EQ(spellings("křídla", 4), "křýdla ");
+  EXPECT_EQ(spellings("síly", 3), "síli sýly sýli ");
+  EXPECT_EQ(spellings("síly", 1), "síli ");
+  EXPECT_EQ(spellings("noc", 2), "");
+  EXPECT_EQ(spellings("BYLI", 2), "BYLY ");
 }
 
 }  // namespace

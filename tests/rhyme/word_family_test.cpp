@@ -16,10 +16,12 @@ TEST(WordFamilyTest, PrefixesAndCompoundsBothWays) {
       {"zpívat", "zazpívat", true}, {"zpívat", "nedozpívat", true}, {"zazpívat", "zpívat", true},
       {"svět", "antisvět", true}, {"svět", "megasvět", true}, {"hvězda", "pornohvězda", true},
       {"noc", "půlnoc", true}, {"moře", "pomoře", true}, {"hvězda", "hvězda", true},
-      {"sdělit", "dělit", true}, {"hlas", "souhlas", true},
+      {"sdělit", "dělit", true}, {"hlas", "souhlas", true}, {"hvězda", "dvojhvězda", true},
+      {"svět", "nedosvět", true},
       // Rhymes, not family: another word, a front that is no prefix, a short word.
       {"svět", "květ", false}, {"sen", "jasen", false}, {"den", "sen", false},
       {"svět", "vět", false}, {"umění", "mění", false}, {"ne", "ne", false},
+      {"stát", "majestát", false}, {"den", "hleden", false},
   };
   for (const Case& c : cases) {
     const std::string word = *platform::Utf8ToCp852(c.word), other = *platform::Utf8ToCp852(c.other);
