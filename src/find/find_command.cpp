@@ -100,7 +100,7 @@ bool ParseLetterCount(FindCommand& command, const std::string& text, std::string
                       text.find_first_not_of("0123456789") == std::string::npos;
   const int value = digits ? std::stoi(text) : 0;
   if (value < 1 || value > search::kMaxLetterCount) {
-    error = "letter count '" + text + "' is neither a number from 1 to 30 nor auto";
+    error = "letter count '" + text + "' is not a number from 1 to 30 nor auto";
     return false;
   }
   command.Search.LetterCount = static_cast<std::uint8_t>(value);

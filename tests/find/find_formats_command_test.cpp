@@ -225,9 +225,13 @@ TEST_F(FindFormatsTest, OffsetPagesThroughTheSortedList) {
 
 TEST_F(FindFormatsTest, CommonKeepsOnlyTheFormsThatTheListHolds) {
   // Of the forms that rhyme on D the list holds sad and hrad (and let, which does not rhyme).
-  EXPECT_EQ(Words({"--letters", "1", "hrad"}), "hrad sad led pořád dlaň plavat ");
+  EXPECT_EQ(Words({"--sort", "search", "--letters", "1", "hrad"}), "hrad sad led pořád dlaň plavat ");
   EXPECT_EQ(Words({"--common", "--sort", "common", "--letters", "1", "hrad"}), "sad hrad ");
-  EXPECT_EQ(Words({"--common", "--letters", "1", "--limit", "1", "--offset", "1", "hrad"}), "sad ");
+  EXPECT_EQ(Words({"--common", "--sort", "search", "--letters", "1", "--limit", "1", "--offset", "1", "hrad"}),
+            "sad ");
+  // Ranked: hrad is the typed word, and of the common forms sad is left.
+  EXPECT_EQ(Words({"--common", "--letters", "1", "hrad"}), "sad ");
+  EXPECT_EQ(Words({"--common", "--letters", "1", "--offset", "1", "--family", "hrad"}), "hrad ");
   std::filesystem::remove("common-words.txt");
   EXPECT_EQ(Words({"--common", "--letters", "1", "hrad"}), "") << "without the list no form is common";
 }

@@ -218,10 +218,12 @@ TEST_F(ServeApi, AWordAddedFromThePageIsStoredExactlyAndFound) {
   EXPECT_EQ(preview->body, added->body);
   EXPECT_EQ(ReadFile(file), before + "hrách,1,2\r\n");
   // Found by the next search, as rymbar-find finds it.
-  const auto found = Get("/api/rhymes?word=hr%C3%A1chu&letters=4&limit=5");
+  // (In the search order: the ranked list leaves the typed word out.)
+  const auto found = Get("/api/rhymes?word=hr%C3%A1chu&letters=4&limit=5&sort=search");
   ASSERT_TRUE(found);
   EXPECT_NE(found->body.find("\"form\":\"hráchu\""), std::string::npos) << found->body;
-  EXPECT_EQ(found->body, Find({"--letters", "4", "--limit", "5", "--format", "json", "--", "hráchu"}).out);
+  EXPECT_EQ(found->body,
+            Find({"--letters", "4", "--limit", "5", "--sort", "search", "--format", "json", "--", "hráchu"}).out);
 
   // A first word of a letter starts its file, in code page 852.
   const auto verb = PostWord(R"({"word": "mává", "class": 2})", Own());

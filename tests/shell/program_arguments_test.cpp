@@ -59,7 +59,7 @@ TEST(ProgramArgumentsTest, AReasonShowsTheControlCharactersOfAnArgumentAsPicture
   } cases[] = {
       {"rymbar", {"--\x1b[2J"}, "rymbar: neznámý argument --←[2J"},
       {"rymbar", {"--help", "\x1b]0;x\x07"}, "rymbar: neznámý argument ←]0;x•"},
-      {"rymbar-find", {"--letters", "\x1b[2J", "x"}, "rymbar-find: letter count '←[2J' is not a number from 1 to 30"},
+      {"rymbar-find", {"--letters", "\x1b[2J", "x"}, "rymbar-find: letter count '←[2J' is not a number from 1 to 30 nor auto"},
       {"rymbar-find", {"--dir", "\x1b[1m\r", "x"}, "rymbar-find: cannot enter directory ←[1m♪"},
       {"rymbar-import", {"--min-forms", "\x1b[2J"}, "rymbar-import: --min-forms needs a number from 1 to 100, not ←[2J"},
       {"rymbar-import", {"--bogus\x7f\x9b"}, "rymbar-import: unknown argument --bogus⌂Ť"},
