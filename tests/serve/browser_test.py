@@ -95,7 +95,8 @@ def main():
         field = driver.find_element(By.ID, "slovo")
         field.send_keys("láska")
         wait.until(lambda d: "páska" in words_shown(d))
-        assert "dneska" in words_shown(driver), words_shown(driver)
+        # The ranked list: rhymes by ear from the rhyme vowel, without the word itself.
+        assert "dneska" not in words_shown(driver) and "láska" not in words_shown(driver), words_shown(driver)
         assert query_of(driver).get("slovo") == ["láska"], driver.current_url
         groups = [h.text for h in driver.find_elements(By.CSS_SELECTOR, "#vysledky h2")]
         assert groups and all("slabik" in g for g in groups), groups
@@ -105,7 +106,7 @@ def main():
         driver.find_element(By.CSS_SELECTOR, "#moznosti summary").click()
         Select(driver.find_element(By.ID, "pismena")).select_by_value("5")
         wait.until(lambda d: query_of(d).get("pismena") == ["5"])
-        wait.until(lambda d: "páska" not in words_shown(d) and "láska" in words_shown(d))
+        wait.until(lambda d: "páska" not in words_shown(d))
 
         # Back: the query before the option, and its rhymes again.
         driver.back()
