@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
       std::cout << serve::kServeUsage;
       return 0;
     case serve::ServeParsed::Version:
-      std::cout << "rymbar-serve " << platform::kVersion << '\n';
+      std::cout << platform::VersionText("rymbar-serve");
       return 0;
     case serve::ServeParsed::Error:
       std::cerr << "rymbar-serve: " << error << '\n';

@@ -113,12 +113,13 @@ class InstalledCopy : public ::testing::Test {
 };
 
 TEST_F(InstalledCopy, EveryFileIsInItsPlace) {
-  for (const char* path : {"bin/rymbar", "bin/rymbar-find", "libexec/rymbar/rymbar-import",
+  for (const char* path : {"bin/rymbar", "bin/rymbar-find", "bin/rymbar-serve", "libexec/rymbar/rymbar-import",
                            "libexec/rymbar/rymbar-make-verse-cfg"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(fs::status(kPrefix / path).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
   }
   for (const char* path : {"share/man/man1/rymbar.1.gz", "share/man/man1/rymbar-find.1.gz",
+                           "share/man/man1/rymbar-serve.1.gz",
                            "share/doc/rymbar/README.md", "share/doc/rymbar/copyright",
                            "share/doc/rymbar/SLOVA-LICENSE.txt", "share/doc/rymbar/common-words-LICENSE.txt",
                            "share/doc/rymbar/changelog.gz",

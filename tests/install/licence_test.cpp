@@ -248,6 +248,7 @@ TEST(Licence, EveryProgramsVersionEndsWithTheLicenceNotice) {
   const std::pair<fs::path, std::string> programs[] = {
       {kPrefix / "bin/rymbar", "rymbar"},
       {kPrefix / "bin/rymbar-find", "rymbar-find"},
+      {kPrefix / "bin/rymbar-serve", "rymbar-serve"},
       {kPrefix / "libexec/rymbar/rymbar-import", "rymbar-import"},
       {kPrefix / "libexec/rymbar/rymbar-make-verse-cfg", "rymbar-make-verse-cfg"},
       {fs::path(RYMBAR_BUILD_DIR) / "rymbar-dictionary-figures", "rymbar-dictionary-figures"},

@@ -75,8 +75,9 @@ TEST_F(Package, UnpackedItsSearchAnswersOnItsOwnData) {
   const fs::path root = temp.path() / "root", home = temp.path() / "home";
   fs::create_directories(home);
   ASSERT_EQ(Shell("dpkg-deb -x '" + deb_.string() + "' '" + root.string() + "'").exitCode, 0);
-  for (const char* path : {"usr/bin/rymbar", "usr/share/rymbar/SLOVA", "usr/share/doc/rymbar/copyright",
+  for (const char* path : {"usr/bin/rymbar", "usr/bin/rymbar-serve", "usr/share/rymbar/SLOVA", "usr/share/doc/rymbar/copyright",
                            "usr/share/man/man1/rymbar.1.gz", "usr/share/man/man1/rymbar-find.1.gz",
+                           "usr/share/man/man1/rymbar-serve.1.gz",
                            "usr/share/bash-completion/completions/rymbar-find"})
     EXPECT_TRUE(fs::exists(root / path)) << path;
   const Result copyright = Shell("grep -c 'License: GPL-2' '" + (root / "usr/share/doc/rymbar/copyright").string() + "'");
@@ -98,7 +99,7 @@ TEST_F(Package, LintianFindsNoErrorsOrWarnings) {
 }
 
 TEST(ManPages, GroffReportsNothing) {
-  for (const char* page : {"rymbar.1", "rymbar-find.1"}) {
+  for (const char* page : {"rymbar.1", "rymbar-find.1", "rymbar-serve.1"}) {
     SCOPED_TRACE(page);
     const Result lint = Shell("groff -ww -man -z -Tutf8 '" RYMBAR_BUILD_DIR "/packaging/" + std::string(page) + "'");
     EXPECT_EQ(lint.exitCode, 0);
@@ -121,6 +122,19 @@ TEST(ManPages, TheSearchsPageAndCompletionNameEveryOptionOfItsUsage) {
     EXPECT_NE(completion.find(name), std::string::npos) << name << " is missing from the completion";
   }
   EXPECT_GE(options, 10);
+}
+
+TEST(ManPages, TheServersPageNamesEveryOptionOfItsUsage) {
+  const std::string usage = Shell("'" RYMBAR_BUILD_DIR "/rymbar-serve' --help").output;
+  std::string page = ReadAll(RYMBAR_BUILD_DIR "/packaging/rymbar-serve.1");
+  for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.replace(at, 2, "-");
+  const std::regex option(R"(--[a-z][a-z-]*)");
+  int options = 0;
+  for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it) {
+    ++options;
+    EXPECT_NE(page.find(it->str()), std::string::npos) << it->str() << " is missing from rymbar-serve(1)";
+  }
+  EXPECT_GE(options, 6);
 }
 
 // What bash offers after the typed words, through the installed completion
