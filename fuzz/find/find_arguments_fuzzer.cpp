@@ -63,6 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Run run = RunWith(args);
   Check(run.code == 0 || run.code == 2, "exit code 0 or 2");
   Check(run.code == 0 ? run.err.empty() : run.err.starts_with("rymbar-find: "), "an error says so, and only an error");
+  // The reason is one line, and the user's control characters in it show as pictures.
+  Check(run.code == 0 || run.err.find('\n') == run.err.size() - 1, "an error is one line");
+  Check(std::all_of(run.err.begin(), run.err.end(),
+                    [](unsigned char c) { return c == '\n' || (c >= 32 && c != 127); }),
+        "no control byte of the arguments reaches the terminal");
   const std::string& out = run.out;
   // Tabs only separate the columns of the tab-separated format, the same
   // number on every line.

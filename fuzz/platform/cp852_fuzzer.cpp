@@ -34,6 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(IsUtf8(shown));
   for (unsigned char c : shown) Check(c >= 32 && c != 127);
 
+  // Any bytes meant as UTF-8 print safely, and valid UTF-8 without
+  // control codes prints as it is.
+  const std::string shownUtf8 = platform::Utf8ToScreenUtf8(bytes);
+  Check(IsUtf8(shownUtf8));
+  for (unsigned char c : shownUtf8) Check(c >= 32 && c != 127);
+  bool plain = IsUtf8(bytes);
+  for (std::size_t pos = 0; plain && pos < bytes.size();) {
+    const char32_t c = *platform::DecodeUtf8(bytes, pos);
+    plain = c >= 32 && !(c >= 127 && c < 0xA0);
+  }
+  if (plain) Check(shownUtf8 == bytes);
+
   const auto decoded = platform::Utf8ToCp852(bytes);
   if (decoded) Check(platform::Cp852ToUtf8(*decoded) == bytes);
   if (decoded) Check(IsUtf8(bytes));
