@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "platform/cp852.hpp"
 
@@ -116,6 +117,8 @@ HitSelector::HitSelector(const HitSelection& selection, HitWriter& writer, const
   // kept; only the writer is spared them.
   if (selection_.Limit)
     selection_.Limit = *selection_.Limit + std::min(selection_.Offset, SIZE_MAX - *selection_.Limit);
+  const std::size_t most = std::numeric_limits<std::size_t>::max();
+  if (selection_.Limit && *selection_.Limit < (most - 1024) / 2) cutAt_ = 2 * *selection_.Limit + 1024;
 }
 
 void HitSelector::Emit(const FoundForm& form) {
@@ -229,10 +232,16 @@ void HitSelector::Keep(FoundForm&& form) {
   best.Record = std::move(key);
   best.Record += Pack(form);
   bestBytes_ += best.Record.size();
-  if (bestBytes_ > selection_.MemoryBytes / 2) ShrinkBest();
+  if (bestBytes_ > selection_.MemoryBytes / 2) {
+    if (!CutBest()) SpillBest();
+  } else if (best_.size() >= cutAt_ && !CutBest()) {
+    // A small limit cuts the table long before it is full, which keeps it
+    // in the cache; once a cut fails, only a full table is cut or spilled.
+    cutAt_ = std::numeric_limits<std::size_t>::max();
+  }
 }
 
-void HitSelector::ShrinkBest() {
+bool HitSelector::CutBest() {
   // Cut to the limit: a form whose best copy so far is beaten by the
   // limit's count of other forms cannot make the list, whatever comes.
   // Not once forms were written ahead: forms that are beaten only by
@@ -253,10 +262,10 @@ void HitSelector::ShrinkBest() {
     if (kept <= selection_.MemoryBytes / 4) {
       for (std::size_t i = keep; i < places.size(); ++i) best_.erase(places[i]);
       bestBytes_ = kept;
-      return;
+      return true;
     }
   }
-  SpillBest();
+  return false;
 }
 
 void HitSelector::SpillBest() {

@@ -5,6 +5,7 @@
 // order, a limit.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,7 +93,8 @@ class HitSelector : public FormReceiver {
   void Keep(FoundForm&& form);
   // Hands a form in its final place to the writer, past the offset.
   void Emit(const FoundForm& form);
-  void ShrinkBest();
+  // Keeps the limit's best forms when they fit in half the table's memory.
+  bool CutBest();
   void SpillBest();
   // Search order, each form once: written forms no longer fit, so the
   // rest of the list waits for the end like a sorted one.
@@ -115,6 +117,7 @@ class HitSelector : public FormReceiver {
   // Distinct: each form's best copy so far, and the bytes it takes.
   std::unordered_map<std::string, Best> best_;
   std::size_t bestBytes_ = 0;
+  std::size_t cutAt_ = std::numeric_limits<std::size_t>::max();  // a small limit's count for a cut
   std::unique_ptr<SpilledRuns> byForm_;   // the best copies spilled, by form
   std::unique_ptr<SpilledRuns> ordered_;  // the list in its order
 };

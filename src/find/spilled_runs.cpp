@@ -201,6 +201,7 @@ struct SpilledRuns::State {
   std::string arena;
   std::vector<Entry> entries;
   std::size_t arenaBytes = 0, maxEntries = 0;
+  std::size_t cutAt = 0;  // the count at which a small Keep cuts the buffer
   std::unique_ptr<TempFile> file;
   std::vector<Run> runs;
   bool merged = false;
@@ -212,43 +213,58 @@ struct SpilledRuns::State {
     // bigger than the arena still fits alone.
     arenaBytes = std::max<std::size_t>(limits.MemoryBytes / 4 * 3, 1);
     maxEntries = std::max<std::size_t>(limits.MemoryBytes / 4 / sizeof(Entry), 1);
+    const std::size_t most = std::numeric_limits<std::size_t>::max();
+    cutAt = limits.Keep < (most - 1024) / 2 ? 2 * limits.Keep + 1024 : most;
   }
 
   bool Fits(std::size_t bytes) const {
     return entries.empty() || (entries.size() < maxEntries && arena.size() + bytes <= arenaBytes);
   }
 
+  bool EntryBefore(const Entry& a, const Entry& b) const {
+    const std::string_view x = a.Key(arena), y = b.Key(arena);
+    if (x != y) return KeyBefore(x, y);
+    return a.Offset < b.Offset;
+  }
+
   // Sorts the buffer; ties keep the order of arrival, which is the order
   // of the arena offsets.
   void SortBuffer() {
-    std::sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
-      const std::string_view x = a.Key(arena), y = b.Key(arena);
-      if (x != y) return KeyBefore(x, y);
-      return a.Offset < b.Offset;
-    });
+    std::sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) { return EntryBefore(a, b); });
   }
 
-  // Makes room: keeps the first Keep records in memory when they take at
-  // most half the buffer, else writes the buffer out as a run.
-  void MakeRoom() {
-    SortBuffer();
-    const std::size_t keep = std::min(limits.Keep, entries.size());
+  // Keeps only the first Keep records, when they take at most half the
+  // buffer; false (the buffer still whole, in another order) otherwise.
+  bool KeepFirst() {
+    const std::size_t keep = limits.Keep;
+    if (keep >= entries.size() || keep > maxEntries / 2) return false;
+    const auto last = entries.begin() + static_cast<std::ptrdiff_t>(keep);
+    std::nth_element(entries.begin(), last, entries.end(),
+                     [this](const Entry& a, const Entry& b) { return EntryBefore(a, b); });
     std::size_t keptBytes = 0;
-    for (std::size_t i = 0; i < keep; ++i) keptBytes += entries[i].KeyBytes + entries[i].PayloadBytes;
-    if (keep < entries.size() && keptBytes <= arenaBytes / 2 && keep <= maxEntries / 2) {
-      std::string kept;
-      kept.reserve(arenaBytes);
-      for (std::size_t i = 0; i < keep; ++i) {
-        Entry& entry = entries[i];
-        const std::size_t offset = kept.size();
-        kept.append(arena, entry.Offset, entry.KeyBytes + entry.PayloadBytes);
-        entry.Offset = offset;
-      }
-      entries.resize(keep);
-      arena.swap(kept);
-      return;
+    for (auto entry = entries.begin(); entry != last; ++entry) keptBytes += entry->KeyBytes + entry->PayloadBytes;
+    if (keptBytes > arenaBytes / 2) return false;
+    // Moved down in the order they came, so that the offsets still tell it
+    // and no record is overwritten before it is moved.
+    std::sort(entries.begin(), last, [](const Entry& a, const Entry& b) { return a.Offset < b.Offset; });
+    std::size_t to = 0;
+    for (auto entry = entries.begin(); entry != last; ++entry) {
+      const std::size_t bytes = entry->KeyBytes + entry->PayloadBytes;
+      if (entry->Offset != to) std::memmove(arena.data() + to, arena.data() + entry->Offset, bytes);
+      entry->Offset = to;
+      to += bytes;
     }
-    Spill(keep);
+    entries.erase(last, entries.end());
+    arena.resize(to);
+    return true;
+  }
+
+  // Makes room in a full buffer: keeps the first Keep records, or writes
+  // the buffer out as a run.
+  void MakeRoom() {
+    if (KeepFirst()) return;
+    SortBuffer();
+    Spill(std::min(limits.Keep, entries.size()));
   }
 
   void Spill(std::size_t count) {
@@ -302,13 +318,20 @@ void SpilledRuns::Add(std::string_view key, std::string_view payload) {
   if (s.limits.Keep == 0) return;
   const std::size_t bytes = key.size() + payload.size();
   if (!s.Fits(bytes)) s.MakeRoom();
-  if (!s.Fits(bytes)) s.Spill(std::min(s.limits.Keep, s.entries.size()));
+  if (!s.Fits(bytes)) {
+    s.SortBuffer();
+    s.Spill(std::min(s.limits.Keep, s.entries.size()));
+  }
   if (s.arena.capacity() < s.arenaBytes) s.arena.reserve(std::max(s.arenaBytes, bytes));
   if (s.entries.capacity() < s.maxEntries) s.entries.reserve(s.maxEntries);
   const std::size_t offset = s.arena.size();
   s.arena += key;
   s.arena += payload;
   s.entries.push_back({offset, static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(payload.size())});
+  // A small Keep: cut the buffer long before it is full, which keeps the
+  // records in the cache and each cut cheap; once a cut fails, only a
+  // full buffer is cut or spilled.
+  if (s.entries.size() >= s.cutAt && !s.KeepFirst()) s.cutAt = std::numeric_limits<std::size_t>::max();
 }
 
 void SpilledRuns::Merge(const Visit& each) {
