@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/word_facts_file.hpp"
 #include "find/find_command.hpp"
 #include "find/find_data.hpp"
 #include "find/find_run.hpp"
@@ -106,6 +107,25 @@ TEST_F(FindRunTest, WritesWhatTheProgramPrints) {
     EXPECT_EQ(out.str(), program.out) << args.front();
     EXPECT_FALSE(program.out.empty()) << args.front();
   }
+}
+
+// The word facts come with the directory when the listing formats want them.
+TEST_F(FindRunTest, LoadsTheWordFactsOfTheDirectoryWhenItHasThem) {
+  findcommand::WriteFile("d/SLOVA/k.txt", "kost,1,9\r\n");
+  std::string error;
+  const auto without = find::LoadFindData("d", error);
+  ASSERT_TRUE(without) << error;
+  EXPECT_TRUE(without->Facts.Empty());
+  dictionary::WordFactsContent content;
+  content.Words = {"kost"};
+  content.Records = {{{"kost", dictionary::Noun, 9}, {0, dictionary::PartOfSpeech::Noun}}};
+  findcommand::WriteFile(std::string("d/") + dictionary::kWordFactsFile, dictionary::EncodeWordFacts(content));
+  const auto with = find::LoadFindData("d", error);
+  ASSERT_TRUE(with) << error;
+  const auto facts = with->Facts.Of("kost", dictionary::Noun, 9);
+  ASSERT_TRUE(facts);
+  EXPECT_EQ(with->Facts.Lemma(facts->WordId), "kost");
+  EXPECT_TRUE(find::LoadFindData("d", error, {.CommonWords = true, .Evidence = false})->Facts.Empty());
 }
 
 TEST_F(FindRunTest, ADirectoryThatCannotBeEnteredIsAnError) {
