@@ -103,19 +103,30 @@ bool Filling::Upgrade(const std::string& relative, const fs::path& source, const
   if (!content) return PutBeside(relative, source, shipped);
   const std::string checksum = Sha256Hex(*content);
   if (checksum == shipped.sha256) return true;
+  // The new file, read when it is needed, once.
+  std::optional<std::string> fresh;
+  auto readFresh = [&] {
+    if (!fresh) fresh = ReadWholeFile(source, kLargestComparedFile);
+    return fresh && fresh->size() <= kLargestComparedFile;
+  };
   auto replaceWith = [&](const std::string& added) {
-    std::optional<std::string> fresh = ReadWholeFile(source, kLargestComparedFile);
-    if (!fresh || fresh->size() > kLargestComparedFile)
-      return Fail("nelze číst " + source.string() + ": " + Reason(errno));
+    if (!readFresh()) return Fail("nelze číst " + source.string() + ": " + Reason(errno));
+    std::string replacement = *fresh;
     // The user's records follow the shipped ones on lines of their own.
-    if (!added.empty() && !fresh->empty() && fresh->back() != '\n' && fresh->back() != '\r' &&
+    if (!added.empty() && !replacement.empty() && replacement.back() != '\n' && replacement.back() != '\r' &&
         added.front() != '\n' && added.front() != '\r')
-      *fresh += "\r\n";
-    if (!file.Replace(*fresh + added)) return Fail("nelze zapsat " + target.string() + ": " + Reason(errno));
+      replacement += "\r\n";
+    if (!file.Replace(replacement + added)) return Fail("nelze zapsat " + target.string() + ": " + Reason(errno));
     return true;
   };
   // Never changed since it was filled in: the new one takes its place.
   if (old && checksum == old->sha256) return replaceWith("");
+  // Where nothing was recorded, a file that the new one begins with is a
+  // copy that an earlier start, killed half-way, left cut short: the new
+  // one holds every byte of it.
+  if (!old && content->size() < shipped.size &&
+      FileSha256(source.string(), content->size()) == checksum)
+    return replaceWith("");
   const bool dictionaryFile = relative.starts_with(dictionary + "/");
   auto startsWith = [&](const ShippedFile& file) {
     return content->size() >= file.size && Sha256Hex(std::string_view(*content).substr(0, file.size)) == file.sha256;
@@ -125,9 +136,8 @@ bool Filling::Upgrade(const std::string& relative, const fs::path& source, const
     if (startsWith(shipped)) return true;
     // The old file with words the user added: the new file gets them.
     // (Behind an end mark of the new file the search would not find them.)
-    std::optional<std::string> sourceHead = ReadWholeFile(source, kLargestComparedFile);
-    const bool newHasMark = !sourceHead || sourceHead->find('\x1a') != std::string::npos;
-    if (old && !newHasMark && content->size() > old->size && startsWith(*old))
+    if (old && content->size() > old->size && startsWith(*old) && readFresh() &&
+        fresh->find('\x1a') == std::string::npos)
       return replaceWith(content->substr(old->size));
   }
   return PutBeside(relative, source, shipped);

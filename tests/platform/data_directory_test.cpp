@@ -231,18 +231,26 @@ TEST(FillDataDirectoryTest, AnUpgradeKeepsEverythingTheUserAddedOrChanged) {
 
 // A directory filled before it kept a manifest: what it holds cannot be
 // told from an old shipped file, so whatever differs from the new data
-// stays, with the new copy beside it.
+// stays, with the new copy beside it; only a copy cut short, which the new
+// file begins with, is completed.
 TEST(FillDataDirectoryTest, ADirectoryWithoutAManifestKeepsWhatDiffers) {
   TempDirectory temp;
   WriteFile("user/verse.cfg", "tables 0");
   WriteFile("user/help.txt", "help 1");
   WriteFile("user/SLOVA/a.txt", "a,4,0\r\nmoje,1,0\r\n");
-  Ship({{"verse.cfg", "tables 1"}, {"help.txt", "help 1"}, {"SLOVA/a.txt", "a,4,0\r\n"}}, "1.0.0");
+  // Copies cut short by a start killed half-way, as before copies were whole.
+  WriteFile("user/SLOVA/n.txt", "n,4,0\r\nno");
+  WriteFile("user/SLOVA/o.txt", "");
+  Ship({{"verse.cfg", "tables 1"}, {"help.txt", "help 1"}, {"SLOVA/a.txt", "a,4,0\r\n"},
+        {"SLOVA/n.txt", "n,4,0\r\nnoc,1,9\r\n"}, {"SLOVA/o.txt", "o,4,0\r\n"}},
+       "1.0.0");
   std::string notice;
   ASSERT_TRUE(Upgrade(notice));
   EXPECT_EQ(ReadAll("user/verse.cfg"), "tables 0");
   EXPECT_EQ(ReadAll("user/verse.cfg.new"), "tables 1");
   EXPECT_EQ(ReadAll("user/SLOVA/a.txt"), "a,4,0\r\nmoje,1,0\r\n");  // the shipped file, then the user's word
+  EXPECT_EQ(ReadAll("user/SLOVA/n.txt"), "n,4,0\r\nnoc,1,9\r\n");
+  EXPECT_EQ(ReadAll("user/SLOVA/o.txt"), "o,4,0\r\n");
   EXPECT_FALSE(fs::exists("user/SLOVA.new"));
   EXPECT_EQ(notice, "data verze 1.0.0 nenahradila soubory, které jste změnili v user; nové verze jsou vedle nich: "
                     "verse.cfg.new");
