@@ -13,20 +13,24 @@ namespace serve {
 namespace {
 
 // A parameter and what it becomes: the rymbar-find option that takes its
-// value, and the Czech for a value that the option refuses.
+// value (or, for a switch, that 1 turns on), and the Czech for a value
+// that the option refuses.
 struct ParamRow {
   std::string_view Name;
   std::string_view Option;
   std::string_view Czech;
+  bool Switch = false;
 };
 
-constexpr std::array<ParamRow, 9> kParams = {{
+constexpr std::array<ParamRow, 11> kParams = {{
     {"word", "", "Slovo nelze hledat."},
     {"letters", "--letters", "Chybný počet shodných písmen."},
     {"sort", "--sort", "Neznámé řazení."},
     {"syllables", "--syllables", "Počet slabik musí být číslo od 1 do 99 nebo rozsah M-N."},
-    {"sound", "--sound", "Volba sound je 0, nebo 1."},
-    {"common", "--common", "Volba common je 0, nebo 1."},
+    {"sound", "--sound", "Volba sound je 0, nebo 1.", true},
+    {"common", "--common", "Volba common je 0, nebo 1.", true},
+    {"family", "--family", "Volba family je 0, nebo 1.", true},
+    {"forms", "--forms", "Volba forms je 0, nebo 1.", true},
     {"off", "--off", "Neznámý název volby k vypnutí."},
     {"limit", "--limit", "Počet tvarů musí být kladné číslo."},
     {"offset", "--offset", "Posun musí být celé číslo od 0."},
@@ -82,7 +86,7 @@ std::variant<RhymeArguments, Answer> MakeRhymeArguments(const QueryParams& param
       continue;
     }
     std::vector<std::string> args;
-    if (row->Name == "sound" || row->Name == "common") {
+    if (row->Switch) {
       // A switch: on or off.
       if (value == "1" || value == "true") args = {std::string(row->Option)};
       else if (value != "0" && value != "false")

@@ -68,6 +68,8 @@ TEST_F(ServeApi, RhymesAreWhatRymbarFindPrintsForTheSameQuery) {
        {"--letters", "1", "--sort", "alpha", "--limit", "3", "--offset", "2", "--format", "json", "--", "hrad"}},
       {"word=hrad&letters=1&common=1&sort=common", {"--letters", "1", "--common", "--sort", "common", "--limit", "100", "--format", "json", "--", "hrad"}},
       {"word=hrad&common=0&offset=0", {"--offset", "0", "--limit", "100", "--format", "json", "--", "hrad"}},
+      {"word=l%C3%A1ska&letters=auto&family=1&forms=1",
+       {"--letters", "auto", "--family", "--forms", "--limit", "100", "--format", "json", "--", "láska"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
@@ -107,6 +109,7 @@ TEST_F(ServeApi, BadQueriesAreRefusedInCzechAndEnglish) {
       {"/api/rhymes?word=noc&limit=1001", 400, "1000", "1000"},
       {"/api/rhymes?word=noc&sound=yes", 400, "sound", "sound"},
       {"/api/rhymes?word=noc&common=2", 400, "common", "common"},
+      {"/api/rhymes?word=noc&family=yes", 400, "family", "family"},
       {"/api/rhymes?word=noc&offset=-1", 400, "Posun", "offset"},
       {"/api/rhymes?word=noc&format=page", 400, "Neznámý parametr", "format"},
       {"/api/rhymes?word=noc&dir=/", 400, "Neznámý parametr", "dir"},

@@ -108,13 +108,22 @@ function syllableHeading(n) {
   return n + " slabik";
 }
 
+// What a near rhyme differs in, as rymbar-find's near field names it.
+const NEAR_KINDS = {
+  length: ["délka", "délka samohlásky"],
+  voicing: ["znělost", "znělost souhlásky"],
+  consonant: ["souhláska", "jedna souhláska konce"],
+};
+
+function isNear(hit) { return typeof hit.near === "string" && hit.near !== ""; }
+
 function groupFor(hit) {
-  const near = hit.near === true;
+  const near = isNear(hit);
   const key = near ? "near" : "s" + hit.syllables;
   let group = shown.groups.get(key);
   if (!group) {
     const section = element("section", near ? "group near" : "group");
-    const heading = element("h2", "", near ? "Nepřesné rýmy" : syllableHeading(hit.syllables));
+    const heading = element("h2", "", near ? "Nepřesné rýmy (podle zvuku)" : syllableHeading(hit.syllables));
     heading.id = "skupina-" + key;
     section.setAttribute("aria-labelledby", heading.id);
     const list = element("ul", "words");
@@ -148,9 +157,17 @@ function addHit(hit) {
   word.setAttribute("aria-label", hit.form + ", zkopírovat");
   word.addEventListener("click", () => copyWord(hit.form));
   item.append(word);
+  if (isNear(hit)) {
+    const [short, long] = NEAR_KINDS[hit.near] || [hit.near, hit.near];
+    const kind = element("span", "near-kind", short);
+    kind.title = "Liší se " + long;
+    kind.setAttribute("aria-label", "liší se " + long);
+    item.append(kind);
+  }
   if (typeof hit.poets === "number" && hit.poets > 0) {
     const poets = element("span", "poets", "×" + hit.poets);
     poets.title = "Básníci tato slova rýmovali " + hit.poets + "×";
+    poets.setAttribute("aria-label", "básníci rýmovali " + hit.poets + "×");
     item.append(poets);
   }
   const more = element("button", "more", "→");
