@@ -15,9 +15,32 @@ namespace dictionary {
 
 namespace {
 
-constexpr std::size_t kWordBlock = 16;
 constexpr std::size_t kEntryBlock = 32;
-constexpr std::uint8_t kTwin = 0x80;  // "ne" + this record is the negated word's record
+// A record's first byte: its class and pattern (an index into kShapes),
+// whether "ne" + it is the negated word's record, and whether its part of
+// speech follows in a byte of its own (else it is its class's default).
+constexpr std::uint8_t kShapeMask = 0x1F;
+constexpr std::uint8_t kTwin = 0x20;
+constexpr std::uint8_t kOwnPos = 0x40;
+struct Shape {
+  std::uint8_t Class, Pattern;
+  PartOfSpeech Default;
+};
+constexpr std::array<Shape, 20> kShapes = [] {
+  std::array<Shape, 20> shapes{};
+  std::size_t n = 0;
+  for (std::uint8_t p = 0; p < 14; ++p) shapes[n++] = {Noun, p, PartOfSpeech::Noun};
+  shapes[n++] = {Verb, 0, PartOfSpeech::Verb};
+  for (std::uint8_t p = 0; p < 4; ++p) shapes[n++] = {Adjective, p, PartOfSpeech::Adjective};
+  // Most uninflected records are the verb forms that no table makes.
+  shapes[n++] = {Uninflected, 0, PartOfSpeech::Verb};
+  return shapes;
+}();
+std::optional<std::uint8_t> ShapeOf(int wordClass, int pattern) {
+  for (std::uint8_t i = 0; i < kShapes.size(); ++i)
+    if (kShapes[i].Class == wordClass && kShapes[i].Pattern == pattern) return i;
+  return std::nullopt;
+}
 constexpr std::uint8_t kEscape = 15;  // a length of 15 or more follows in a byte of its own
 constexpr std::size_t kMaxWord = 253;
 constexpr std::size_t kMaxFile = std::size_t{256} << 20;
@@ -112,9 +135,9 @@ struct Section {
 
 std::string EncodeWordFacts(WordFactsContent content) {
   using Key = std::tuple<std::string_view, std::uint8_t>;
-  auto keyOf = [](const WordRecord& r) { return Key(r.Word, static_cast<std::uint8_t>(r.Class << 4 | r.Pattern)); };
+  auto keyOf = [](const WordRecord& r) { return Key(r.Word, *ShapeOf(r.Class, r.Pattern)); };
   std::erase_if(content.Records, [](const auto& r) {
-    return r.first.Word.empty() || r.first.Word.size() > kMaxWord || r.first.Class > 4 || r.first.Pattern > 15;
+    return r.first.Word.empty() || r.first.Word.size() > kMaxWord || !ShapeOf(r.first.Class, r.first.Pattern);
   });
   std::sort(content.Records.begin(), content.Records.end(),
             [&](const auto& a, const auto& b) { return keyOf(a.first) < keyOf(b.first); });
@@ -140,20 +163,22 @@ std::string EncodeWordFacts(WordFactsContent content) {
 
   std::string out = kWordFactsVersionLine;
   std::string wordOffsets, wordBytes, recordOffsets, recordBytes, formOffsets, formBytes;
-  for (std::size_t i = 0; i < content.Words.size(); ++i) {
-    if (i % kWordBlock == 0) PutU32(wordOffsets, static_cast<std::uint32_t>(wordBytes.size()));
-    const std::string stored = "ne" + content.Words[i].substr(0, kMaxWord);
-    wordBytes += static_cast<char>(stored.size());
-    wordBytes += stored;
-  }
   std::vector<std::string_view> texts;
+  for (std::string& word : content.Words) {
+    if (word.size() > kMaxWord) word.resize(kMaxWord);
+    texts.push_back(word);
+  }
+  EncodeSection(texts, wordOffsets, wordBytes, [](std::size_t, std::string&) {});
+  texts.clear();
   for (const std::size_t i : kept) texts.push_back(content.Records[i].first.Word);
   std::uint32_t previousId = 0;
   EncodeSection(texts, recordOffsets, recordBytes, [&](std::size_t k, std::string& bytes) {
     const auto& [record, facts] = content.Records[kept[k]];
     if (k % kEntryBlock == 0) previousId = 0;
-    bytes += static_cast<char>(record.Class << 4 | record.Pattern);
-    bytes += static_cast<char>(static_cast<std::uint8_t>(facts.Pos) | (twin[kept[k]] ? kTwin : 0));
+    const std::uint8_t shape = *ShapeOf(record.Class, record.Pattern);
+    const bool ownPos = facts.Pos != kShapes[shape].Default;
+    bytes += static_cast<char>(shape | (twin[kept[k]] ? kTwin : 0) | (ownPos ? kOwnPos : 0));
+    if (ownPos) bytes += static_cast<char>(facts.Pos);
     PutVarint(bytes, ZigZag(static_cast<std::int64_t>(facts.WordId) - previousId));
     previousId = facts.WordId;
   });
@@ -179,6 +204,9 @@ std::string EncodeWordFacts(WordFactsContent content) {
 struct WordFacts::Data {
   std::string File;
   Section Words, Records, Forms;
+  // The dictionary words decoded, each as "ne" + word, and where each starts.
+  std::string Lemmas;
+  std::vector<std::uint32_t> LemmaStarts;
 
   // The block of a front-coded section in which text would stand: the last
   // whose first text is not greater. -1 before the first.
@@ -198,7 +226,7 @@ struct WordFacts::Data {
 
   std::optional<std::pair<RecordFacts, bool>> Find(std::string_view word, std::uint8_t key) const {
     auto greater = [&](const std::string& first, Reader& reader) {
-      const std::uint8_t firstKey = reader.Byte();
+      const std::uint8_t firstKey = reader.Byte() & kShapeMask;
       return std::tie(first, firstKey) > std::make_tuple(std::string(word), key);
     };
     const std::ptrdiff_t block = BlockOf(Records, greater);
@@ -211,12 +239,15 @@ struct WordFacts::Data {
     std::int64_t id = 0;
     for (std::size_t n = 0; n < kEntryBlock && reader.at < end; ++n) {
       if (!reader.Text(text)) return std::nullopt;
-      const std::uint8_t entryKey = reader.Byte(), flags = reader.Byte();
+      const std::uint8_t flags = reader.Byte(), entryKey = flags & kShapeMask;
+      if (entryKey >= kShapes.size()) return std::nullopt;
+      const std::uint8_t pos = (flags & kOwnPos) ? reader.Byte() : static_cast<std::uint8_t>(kShapes[entryKey].Default);
       id += UnZigZag(reader.Varint());
       if (!reader.ok) return std::nullopt;
       if (text == word && entryKey == key) {
-        if (id < 0 || id > UINT32_MAX) return std::nullopt;
-        return std::make_pair(RecordFacts{static_cast<std::uint32_t>(id), static_cast<PartOfSpeech>(flags & 0x0F)},
+        if (id < 0 || id > UINT32_MAX || pos > static_cast<std::uint8_t>(PartOfSpeech::Interjection))
+          return std::nullopt;
+        return std::make_pair(RecordFacts{static_cast<std::uint32_t>(id), static_cast<PartOfSpeech>(pos)},
                               (flags & kTwin) != 0);
       }
       if (std::tie(text, entryKey) > std::make_tuple(std::string(word), key)) return std::nullopt;
@@ -252,8 +283,7 @@ WordFacts WordFacts::Load(const std::filesystem::path& dir) {
   for (int s = 0; s < 3; ++s)
     if (!u32(sections[s]->Count) || !u32(blocks[s]) || !u32(lengths[s])) return WordFacts();
   for (int s = 0; s < 3; ++s) {
-    const std::size_t perBlock = s == 0 ? kWordBlock : kEntryBlock;
-    if (blocks[s] != (sections[s]->Count + perBlock - 1) / perBlock) return WordFacts();
+    if (blocks[s] != (sections[s]->Count + kEntryBlock - 1) / kEntryBlock) return WordFacts();
     for (std::uint32_t b = 0; b < blocks[s]; ++b) {
       std::uint32_t offset;
       if (!u32(offset) || offset >= lengths[s] || (b > 0 && offset <= sections[s]->Offsets.back()) ||
@@ -266,6 +296,24 @@ WordFacts WordFacts::Load(const std::filesystem::path& dir) {
     at += lengths[s];
   }
   if (at != bytes.size()) return WordFacts();
+  // Lemma hands out views, so the words are decoded once, here.
+  Reader reader{data->Words.Bytes};
+  std::string word;
+  data->LemmaStarts.reserve(data->Words.Count + 1);
+  // Front coding keeps about a third of the words' bytes.
+  data->Lemmas.reserve(std::size_t{4} * data->Words.Bytes.size());
+  for (std::uint32_t i = 0; i < data->Words.Count; ++i) {
+    if (i % kEntryBlock == 0) {
+      if (reader.at != data->Words.Offsets[i / kEntryBlock]) return WordFacts();
+      word.clear();
+    }
+    if (!reader.Text(word)) return WordFacts();
+    data->LemmaStarts.push_back(static_cast<std::uint32_t>(data->Lemmas.size()));
+    data->Lemmas += "ne";
+    data->Lemmas += word;
+  }
+  if (reader.at != data->Words.Bytes.size()) return WordFacts();
+  data->LemmaStarts.push_back(static_cast<std::uint32_t>(data->Lemmas.size()));
   WordFacts facts;
   facts.data_ = std::move(data);
   return facts;
@@ -276,7 +324,9 @@ bool WordFacts::Empty() const { return data_ == nullptr; }
 std::optional<RecordFacts> WordFacts::Of(std::string_view word, int wordClass, int pattern) const {
   if (!data_ || wordClass < 0 || wordClass > 4 || pattern < 0 || pattern > 15 || word.size() > kMaxWord)
     return std::nullopt;
-  const auto key = static_cast<std::uint8_t>(wordClass << 4 | pattern);
+  const auto shape = ShapeOf(wordClass, pattern);
+  if (!shape) return std::nullopt;
+  const std::uint8_t key = *shape;
   if (const auto found = data_->Find(word, key)) return found->first;
   if (!word.starts_with("ne")) return std::nullopt;
   const auto plain = data_->Find(word.substr(2), key);
@@ -287,17 +337,9 @@ std::optional<RecordFacts> WordFacts::Of(std::string_view word, int wordClass, i
 std::string_view WordFacts::Lemma(std::uint32_t wordId) const {
   if (!data_ || wordId / 2 >= data_->Words.Count) return {};
   const std::uint32_t index = wordId / 2;
-  const Section& words = data_->Words;
-  Reader reader{words.Bytes, words.Offsets[index / kWordBlock]};
-  for (std::uint32_t n = index % kWordBlock;; --n) {
-    const std::uint8_t length = reader.Byte();
-    if (!reader.ok || length < 2 || length > words.Bytes.size() - reader.at) return {};
-    if (n == 0) {
-      const std::string_view stored = words.Bytes.substr(reader.at, length);
-      return (wordId & 1) ? stored : stored.substr(2);
-    }
-    reader.at += length;
-  }
+  const std::string_view stored = std::string_view(data_->Lemmas).substr(
+      data_->LemmaStarts[index], data_->LemmaStarts[index + 1] - data_->LemmaStarts[index]);
+  return (wordId & 1) ? stored : stored.substr(2);
 }
 
 bool WordFacts::IsRealForm(std::string_view writtenForm) const {

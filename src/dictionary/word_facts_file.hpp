@@ -2,10 +2,11 @@
 #pragma once
 // The file of word facts (kWordFactsFile) as the importer writes it; read
 // by WordFacts::Load. A version line, then little-endian binary sections:
-//  - the dictionary words by WordId / 2, sorted by their bytes, each as
-//    "ne" + word (so that the negated word of WordId | 1 is a view too);
-//  - the records sorted by (word, class, pattern), front-coded in blocks,
-//    each with its part of speech and WordId (a difference from the
+//  - the dictionary words by WordId / 2, sorted by their bytes,
+//    front-coded in blocks (each block starts with a whole word);
+//  - the records sorted by (word, class and pattern), front-coded in
+//    blocks, each with its class and pattern, its part of speech where it
+//    is not its class's usual one, and its WordId (a difference from the
 //    previous record's: neighbours are mostly forms of neighbouring words);
 //    a record "ne" + W of the negated word of W's record with the same
 //    class, pattern and part of speech is not stored but marked on W's
@@ -23,7 +24,7 @@
 
 namespace dictionary {
 
-inline constexpr char kWordFactsVersionLine[] = "rymbar word facts 1\n";
+inline constexpr char kWordFactsVersionLine[] = "rymbar word facts 2\n";
 
 struct WordFactsContent {
   // By WordId / 2, sorted by bytes, each once.
@@ -36,7 +37,8 @@ struct WordFactsContent {
 
 // The file's bytes; the records and forms need not be sorted. Records
 // whose word, class or pattern the format cannot hold (a word longer than
-// 253 bytes or empty, a class above 4, a pattern above 15) are left out.
+// 253 bytes or empty, a class and pattern that no record of the importer
+// has) are left out.
 std::string EncodeWordFacts(WordFactsContent content);
 
 }  // namespace dictionary

@@ -48,6 +48,7 @@ WordFactsContent SmallContent() {
   add("šťastně"_cp, 4, 0, 4, PartOfSpeech::Adverb);
   add("nešťastně"_cp, 4, 0, 5, PartOfSpeech::Noun);  // not a twin: another part of speech
   add("nebe", 4, 0, 2, PartOfSpeech::Noun);          // not a twin: "be" is no record
+  add("děla"_cp, 2, 99, 0, PartOfSpeech::Verb);      // no class and pattern the importer makes: left out
   content.RejectedForms = {std::string("lásk"_cp), "matk", "holk", "matk"};
   return content;
 }
@@ -77,6 +78,7 @@ TEST(WordFactsTest, EveryRecordOfTheFileHasItsFactsAndNoOtherHasAny) {
       // word the user added, "ne" before a record whose negation was none.
       {"dělám"_cp, 1, 0, std::nullopt},
       {"děla"_cp, 2, 1, std::nullopt},
+      {"děla"_cp, 2, 99, std::nullopt},
       {"lásk"_cp, 1, 7, std::nullopt},
       {"lásk"_cp, 1, 22, std::nullopt},
       {"nelásk"_cp, 1, 6, std::nullopt},
@@ -111,13 +113,16 @@ TEST(WordFactsTest, LargeFilesAreReadExactlyAcrossBlocks) {
   WordFactsContent content;
   for (int i = 0; i < 500; ++i) content.Words.push_back("w" + std::to_string(100000 + i));
   std::vector<std::string> words;
+  // Classes and patterns of every kind the importer makes.
+  const std::pair<std::uint8_t, std::uint8_t> shapes[] = {{Noun, 0}, {Noun, 13}, {Verb, 0}, {Adjective, 1},
+                                                          {Adjective, 3}, {Uninflected, 0}, {Noun, 6}};
+  auto shapeOf = [&](int i) { return shapes[static_cast<std::size_t>(i) % std::size(shapes)]; };
   for (int i = 0; i < 3000; ++i) {
     std::string word = std::string(i % 7 == 0 ? 40 : 3, 'a') + std::to_string(i * 7919 % 3001);
     if (i % 11 == 0) word += std::string(30, 'z');
     words.push_back(word);
     const std::uint32_t id = static_cast<std::uint32_t>((i * 37) % 1000);
-    content.Records.push_back({{word, static_cast<std::uint8_t>(i % 5), static_cast<std::uint8_t>(i % 14)},
-                               {id, static_cast<PartOfSpeech>(i % 11)}});
+    content.Records.push_back({{word, shapeOf(i).first, shapeOf(i).second}, {id, static_cast<PartOfSpeech>(i % 11)}});
     content.RejectedForms.push_back(word + "x");
   }
   TempDirectory dir;
@@ -125,11 +130,11 @@ TEST(WordFactsTest, LargeFilesAreReadExactlyAcrossBlocks) {
   const WordFacts facts = WordFacts::Load(dir.path());
   ASSERT_FALSE(facts.Empty());
   for (int i = 0; i < 3000; ++i) {
-    const auto got = facts.Of(words[i], i % 5, i % 14);
+    const auto got = facts.Of(words[i], shapeOf(i).first, shapeOf(i).second);
     ASSERT_TRUE(got) << words[i];
     EXPECT_EQ(got->WordId, static_cast<std::uint32_t>((i * 37) % 1000)) << words[i];
     EXPECT_EQ(got->Pos, static_cast<PartOfSpeech>(i % 11)) << words[i];
-    EXPECT_FALSE(facts.Of(words[i], (i + 1) % 5, i % 14)) << words[i];
+    EXPECT_FALSE(facts.Of(words[i], shapeOf(i + 1).first, shapeOf(i + 1).second)) << words[i];
     EXPECT_FALSE(facts.IsRealForm(words[i] + "x")) << words[i];
     EXPECT_TRUE(facts.IsRealForm(words[i])) << words[i];
   }
@@ -146,7 +151,7 @@ TEST(WordFactsTest, ADamagedFileKnowsNothing) {
   badOffset[version.size() + 36] = 1;  // the first block of the words must start at 0
   const std::pair<const char*, std::string> cases[] = {
       {"empty", ""},
-      {"another version", "rymbar word facts 2\n" + good.substr(version.size())},
+      {"another version", "rymbar word facts 1\n" + good.substr(version.size())},
       {"cut short", good.substr(0, good.size() - 1)},
       {"cut in the header", good.substr(0, version.size() + 10)},
       {"longer", good + "x"},
