@@ -36,9 +36,13 @@ bool ReadAllAt(int fd, std::string& bytes, off_t offset) {
   return true;
 }
 
+// Where the file system keeps no locks (some network file systems), the
+// change is made without one, as it would be by any other program.
 bool LockExclusively(int fd) {
-  while (::flock(fd, LOCK_EX) != 0)
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == ENOLCK || errno == EOPNOTSUPP) return true;
     if (errno != EINTR) return false;
+  }
   return true;
 }
 
