@@ -149,9 +149,12 @@ bool Filling::Upgrade(const std::string& relative, const fs::path& source, const
 bool Filling::PutBeside(const std::string& relative, const fs::path& source, const ShippedFile& shipped) {
   fs::path base;
   if (relative.starts_with(dictionary + "/")) {
-    const fs::path folder = to / (dictionary + ".new");
-    if (!IsDirectory(folder) && !MakeDirectory(folder) && errno != EEXIST)
-      return Fail("nelze vytvořit adresář " + folder.string() + ": " + Reason(errno));
+    // The first of "SLOVA.new", "SLOVA.new.1", ... that is a folder or can be made one.
+    fs::path folder = to / (dictionary + ".new");
+    for (int n = 1; !IsDirectory(folder) && !MakeDirectory(folder); ++n) {
+      if (errno != EEXIST || n == 100) return Fail("nelze vytvořit adresář " + folder.string() + ": " + Reason(errno));
+      folder = to / (dictionary + ".new." + std::to_string(n));
+    }
     base = folder / relative.substr(dictionary.size() + 1);
   } else {
     base = to / (relative + ".new");

@@ -227,6 +227,18 @@ TEST(FillDataDirectoryTest, AnUpgradeKeepsEverythingTheUserAddedOrChanged) {
   EXPECT_EQ(ReadAll("user/verse.cfg.new.1"), "tables 3");
   EXPECT_EQ(notice, "data verze 1.2.0 nenahradila soubory, které jste změnili v user; nové verze jsou vedle nich: "
                     "verse.cfg.new.1");
+
+  // Names the user has taken are passed over: a file where the folder
+  // for new dictionary files would go.
+  std::map<std::string, std::string> fourth = third;
+  fourth["SLOVA/b.txt"] = "b4,4,0\r\n";
+  Ship(fourth, "1.3.0");
+  fs::remove_all("user/SLOVA.new");
+  WriteFile("user/SLOVA.new", "mine");
+  ASSERT_TRUE(Upgrade(notice));
+  EXPECT_EQ(ReadAll("user/SLOVA.new"), "mine");
+  EXPECT_EQ(ReadAll("user/SLOVA.new.1/b.txt"), "b4,4,0\r\n");
+  EXPECT_EQ(ReadAll("user/SLOVA/b.txt"), "bb,4,0\r\n");
 }
 
 // A directory filled before it kept a manifest: what it holds cannot be
