@@ -217,9 +217,11 @@ void HitSelector::Add(FoundForm&& form) {
 void HitSelector::Keep(FoundForm&& form) {
   std::string key = OrderKey(form, ++sequence_);
   if (!selection_.Distinct) {
-    Ordered().Add(key, Pack(form));
+    if (Ordered().Wants(key)) Ordered().Add(key, Pack(form));
     return;
   }
+  // The limit's count of other forms is already better.
+  if (haveCutoff_ && key >= cutoff_) return;
   const auto [place, fresh] = best_.try_emplace(form.Form);
   Best& best = place->second;
   if (!fresh) {
@@ -262,6 +264,12 @@ bool HitSelector::CutBest() {
     if (kept <= selection_.MemoryBytes / 4) {
       for (std::size_t i = keep; i < places.size(); ++i) best_.erase(places[i]);
       bestBytes_ = kept;
+      // The kept forms only get better or give way to better ones, so a
+      // copy at or after the greatest kept key never makes the list.
+      std::string_view greatest;
+      for (std::size_t i = 0; i < keep; ++i) greatest = std::max(greatest, key(places[i]));
+      cutoff_.assign(greatest);
+      haveCutoff_ = true;
       return true;
     }
   }

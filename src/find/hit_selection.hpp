@@ -118,6 +118,8 @@ class HitSelector : public FormReceiver {
   std::unordered_map<std::string, Best> best_;
   std::size_t bestBytes_ = 0;
   std::size_t cutAt_ = std::numeric_limits<std::size_t>::max();  // a small limit's count for a cut
+  std::string cutoff_;  // after a cut: no copy at or after it can make the list
+  bool haveCutoff_ = false;
   std::unique_ptr<SpilledRuns> byForm_;   // the best copies spilled, by form
   std::unique_ptr<SpilledRuns> ordered_;  // the list in its order
 };

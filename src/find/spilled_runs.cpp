@@ -202,6 +202,8 @@ struct SpilledRuns::State {
   std::vector<Entry> entries;
   std::size_t arenaBytes = 0, maxEntries = 0;
   std::size_t cutAt = 0;  // the count at which a small Keep cuts the buffer
+  std::string cutoff;     // no record at or after it is wanted, once haveCutoff
+  bool haveCutoff = false;
   std::unique_ptr<TempFile> file;
   std::vector<Run> runs;
   bool merged = false;
@@ -256,6 +258,13 @@ struct SpilledRuns::State {
     }
     entries.erase(last, entries.end());
     arena.resize(to);
+    // Keep records came before any later one and sort no later than the
+    // greatest of them, so a later record sorting at or after it is never
+    // among the first Keep.
+    std::string_view greatest;
+    for (const Entry& entry : entries) greatest = std::max(greatest, entry.Key(arena));
+    cutoff.assign(greatest);
+    haveCutoff = true;
     return true;
   }
 
@@ -313,9 +322,14 @@ SpilledRuns::SpilledRuns(SpillLimits limits) : state_(std::make_unique<State>(li
 
 SpilledRuns::~SpilledRuns() = default;
 
+bool SpilledRuns::Wants(std::string_view key) const {
+  const State& s = *state_;
+  return s.limits.Keep > 0 && (!s.haveCutoff || KeyBefore(key, s.cutoff));
+}
+
 void SpilledRuns::Add(std::string_view key, std::string_view payload) {
   State& s = *state_;
-  if (s.limits.Keep == 0) return;
+  if (!Wants(key)) return;
   const std::size_t bytes = key.size() + payload.size();
   if (!s.Fits(bytes)) s.MakeRoom();
   if (!s.Fits(bytes)) {

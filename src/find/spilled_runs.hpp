@@ -63,6 +63,9 @@ class SpilledRuns {
   SpilledRuns& operator=(const SpilledRuns&) = delete;
 
   void Add(std::string_view key, std::string_view payload);
+  // False when a record of this key, added now, could not be among the
+  // first Keep (so Add would drop it): the caller may spare making it.
+  bool Wants(std::string_view key) const;
 
   // Hands the records on in order, at most Keep of them, until `each`
   // returns false. Only once; nothing may be added afterwards. The views
