@@ -77,7 +77,9 @@ std::optional<DataManifest> ParseDataManifest(std::string_view text) {
     const std::string_view size = line.substr(space + 1, second - space - 1);
     file.path = line.substr(second + 1);
     const auto [rest, failed] = std::from_chars(size.data(), size.data() + size.size(), file.size);
+    // Only the form the build writes: no sign, no leading zero.
     if (!IsHexDigest(file.sha256) || failed != std::errc() || rest != size.data() + size.size() || size.empty() ||
+        (size.size() > 1 && size.front() == '0') ||
         !IsInsidePath(file.path) || manifest.Find(file.path))
       return std::nullopt;
     manifest.files.push_back(std::move(file));

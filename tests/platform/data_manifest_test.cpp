@@ -55,6 +55,8 @@ TEST(DataManifestTest, RefusesWhatIsNotAManifest) {
       head + kAbc + "  help.txt\n",
       head + kAbc + " 3x help.txt\n",
       head + kAbc + " -3 help.txt\n",
+      head + kAbc + " 03 help.txt\n",
+      head + kAbc + " +3 help.txt\n",
       head + kAbc.substr(1) + " 3 help.txt\n",
       head + "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD 3 help.txt\n",
       head + kAbc + " 3 /etc/passwd\n",
