@@ -144,6 +144,9 @@ inline constexpr std::string_view kCp852View{kCp852Literal<S>.data(), kCp852Lite
 // A reference to a view that lives as long as the program: a string made
 // from "..."_cp then refers to that view, not to the literal's call, which
 // clang 14 cannot print in its notes on constant evaluation (it crashes).
+// The same crash meets a "..."_cp inside a braced list of two or more
+// strings, or of cases holding strings: name such a string first, or make
+// the list one of string_views.
 template <platform::Utf8Literal S>
 constexpr const std::string_view& operator""_cp() {
   return platform::kCp852View<S>;
