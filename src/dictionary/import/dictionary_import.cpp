@@ -13,6 +13,7 @@
 #include <functional>
 #include <ostream>
 #include <tuple>
+#include <unordered_set>
 
 #include "dictionary/common_words.hpp"
 #include "dictionary/import/hunspell_source.hpp"
@@ -43,14 +44,27 @@ std::string StoredLine(const WordRecord& record) {
   return FormatWordRecord(record.Word, record.Class, record.Pattern) + "\r\n";
 }
 
+std::string Cp852Word(const std::u32string& word) {
+  std::string out;
+  for (const char32_t c : word) out += static_cast<char>(platform::UnicodeToCp852(c).value_or('?'));
+  return out;
+}
+
+// The entries whose part of speech neither flags nor lists tell.
+std::unordered_set<std::string> UnknownEntries(const std::vector<SourceEntry>& entries) {
+  std::unordered_set<std::string> unknown;
+  for (const SourceEntry& entry : entries)
+    if (EntryPartOfSpeech(entry.Word, entry.Flags) == PartOfSpeech::Unknown) unknown.insert(Cp852Word(entry.Word));
+  return unknown;
+}
+
 EntryShare ShareOfEntry(const grammar::GrammarBlock& tables, const SourceEntry& entry,
                         const std::vector<ConfirmedForm>& forms, const std::vector<WordRecord>& records,
-                        const AcceptsForm& accepts) {
+                        const AcceptsForm& accepts, const std::unordered_set<std::string>& unknownEntries) {
   EntryShare share;
-  std::string word;
-  for (const char32_t c : entry.Word) word += static_cast<char>(platform::UnicodeToCp852(c).value_or('?'));
   share.Records = records;
-  share.Facts = FactsOfEntryRecords(tables, word, forms, EntryPartOfSpeech(entry.Word, entry.Flags), records, accepts);
+  share.Facts = FactsOfEntryRecords(tables, Cp852Word(EntryLemma(entry.Word)), forms, EntryPartOfSpeech(entry.Word, entry.Flags),
+                                    records, accepts, unknownEntries);
   return share;
 }
 
@@ -166,6 +180,7 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
   std::vector<std::vector<WordRecord>> covers(selection.Entries.size());
   std::vector<std::size_t> formCounts(selection.Entries.size());
   std::vector<EntryShare> shares(selection.Entries.size());
+  const std::unordered_set<std::string> unknownEntries = UnknownEntries(selection.Entries);
   ForEachWithSpeller(
       options.AffPath, options.DicPath, selection.Entries.size(),
       [&](std::size_t i, Speller& speller) {
@@ -176,7 +191,7 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
         const AcceptsForm accepts = [&speller](const std::string& form) { return speller.Accepts(form); };
         covers[i] = cover.Cover(forms, accepts, options.Rates);
         formCounts[i] = forms.size();
-        shares[i] = ShareOfEntry(tables, selection.Entries[i], traced, covers[i], accepts);
+        shares[i] = ShareOfEntry(tables, selection.Entries[i], traced, covers[i], accepts, unknownEntries);
       },
       [&](std::size_t done) {
         progress << "\rrymbar-import: " << done << " / " << selection.Entries.size() << " words" << std::flush;

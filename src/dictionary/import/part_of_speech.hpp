@@ -5,7 +5,8 @@
 // verbs (conjugation and participle rules), adjectives (declension in -ý,
 // -í; comparatives) and nouns (the declension rules) apart; entries
 // without such flags are sorted by small lists of the closed classes
-// (pronouns, prepositions, conjunctions ...) and by their shape.
+// (pronouns, prepositions, conjunctions ...) and of the commonest words
+// whose forms the dictionary lists one by one, and by their shape.
 
 #include <string_view>
 
@@ -15,6 +16,11 @@
 namespace dictionary::importer {
 
 PartOfSpeech EntryPartOfSpeech(std::u32string_view word, std::u32string_view flags);
+
+// The word whose form an entry is: the entry itself, or for the forms that
+// the dictionary lists as entries of their own (mě, dne, jsem) their word
+// (já, den, být).
+std::u32string EntryLemma(std::u32string_view word);
 
 // A form of an entry of that part of speech, made by these rules: a verb's
 // participles in -ící/-vší are adjectives, an adjective's forms in -ě and

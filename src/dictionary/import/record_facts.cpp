@@ -12,7 +12,8 @@ namespace dictionary::importer {
 
 EntryRecordFacts FactsOfEntryRecords(const grammar::GrammarBlock& tables, const std::string& entryWord,
                                      const std::vector<ConfirmedForm>& forms, PartOfSpeech entryPos,
-                                     const std::vector<WordRecord>& records, const AcceptsForm& accepts) {
+                                     const std::vector<WordRecord>& records, const AcceptsForm& accepts,
+                                     const std::unordered_set<std::string>& unknownEntries) {
   // Each form's word: its part of speech where that differs from the
   // entry's (Unknown: the entry's own word), and whether it is negated.
   struct FormWord {
@@ -41,9 +42,15 @@ EntryRecordFacts FactsOfEntryRecords(const grammar::GrammarBlock& tables, const 
     const auto it = derivedWords.find(derived);
     return derived == PartOfSpeech::Unknown || it == derivedWords.end() ? entryWord : it->second;
   };
+  EntryRecordFacts facts;
+  if (entryPos != PartOfSpeech::Unknown)
+    for (const ConfirmedForm& form : forms) {
+      if (form.Form == entryWord || !unknownEntries.count(form.Form)) continue;
+      const FormWord& word = words.at(form.Form);
+      facts.Claims.push_back({form.Form, wordOf(word.Derived), word.Negated, word.Pos});
+    }
   const bool closed = entryPos != PartOfSpeech::Noun && entryPos != PartOfSpeech::Adjective &&
                       entryPos != PartOfSpeech::Verb && entryPos != PartOfSpeech::Unknown;
-  EntryRecordFacts facts;
   std::unordered_map<std::string, bool> verdicts;
   for (const WordRecord& record : records) {
     if (record.Class == Uninflected) {
@@ -88,15 +95,19 @@ EntryRecordFacts FactsOfEntryRecords(const grammar::GrammarBlock& tables, const 
 WordFactsContent CollectWordFacts(const std::vector<EntryShare>& entries) {
   WordFactsContent content;
   for (const EntryShare& entry : entries) content.Words.insert(content.Words.end(), entry.Facts.Word.begin(), entry.Facts.Word.end());
+  for (const EntryShare& entry : entries)
+    for (const EntryRecordFacts::Claim& claim : entry.Facts.Claims) content.Words.push_back(claim.Word);
   std::sort(content.Words.begin(), content.Words.end());
   content.Words.erase(std::unique(content.Words.begin(), content.Words.end()), content.Words.end());
   auto idOf = [&](const std::string& word, bool negated) {
     const auto at = std::lower_bound(content.Words.begin(), content.Words.end(), word) - content.Words.begin();
     return static_cast<std::uint32_t>(2 * at + (negated ? 1 : 0));
   };
-  // The record's own word first, then the lowest WordId.
+  // A known part of speech first (noci is a form of noc more than the
+  // flagless entry noci is a word), then the record's own word, then the
+  // lowest WordId.
   using Key = std::tuple<std::string, std::uint8_t, std::uint8_t>;
-  std::map<Key, std::pair<std::tuple<bool, std::uint32_t>, RecordFacts>> chosen;
+  std::map<Key, std::pair<std::tuple<bool, bool, std::uint32_t>, RecordFacts>> chosen;
   for (const EntryShare& entry : entries) {
     for (std::size_t r = 0; r < entry.Records.size(); ++r) {
       const WordRecord& record = entry.Records[r];
@@ -104,15 +115,25 @@ WordFactsContent CollectWordFacts(const std::vector<EntryShare>& entries) {
       const bool negated = entry.Facts.Negated[r];
       const std::uint32_t id = idOf(word, negated);
       const bool own = record.Word == (negated ? "ne" + word : word);
-      const auto rank = std::make_tuple(!own, id);
+      const auto rank = std::make_tuple(entry.Facts.Pos[r] == PartOfSpeech::Unknown, !own, id);
       const RecordFacts facts{id, entry.Facts.Pos[r]};
       const auto [it, fresh] = chosen.try_emplace(Key(record.Word, record.Class, record.Pattern), rank, facts);
       if (!fresh && rank < it->second.first) it->second = {rank, facts};
     }
     content.RejectedForms.insert(content.RejectedForms.end(), entry.Facts.Rejected.begin(), entry.Facts.Rejected.end());
   }
-  for (const auto& [key, value] : chosen)
+  std::unordered_map<std::string, RecordFacts> claimed;
+  for (const EntryShare& entry : entries)
+    for (const EntryRecordFacts::Claim& claim : entry.Facts.Claims) {
+      const RecordFacts facts{idOf(claim.Word, claim.Negated), claim.Pos};
+      const auto [it, fresh] = claimed.try_emplace(claim.Form, facts);
+      if (!fresh && facts.WordId < it->second.WordId) it->second = facts;
+    }
+  for (auto& [key, value] : chosen) {
+    if (value.second.Pos == PartOfSpeech::Unknown && std::get<1>(key) == Uninflected)
+      if (const auto it = claimed.find(std::get<0>(key)); it != claimed.end()) value.second = it->second;
     content.Records.push_back({WordRecord{std::get<0>(key), std::get<1>(key), std::get<2>(key)}, value.second});
+  }
   return content;
 }
 

@@ -5,6 +5,7 @@
 // speech, and the forms its records make that Hunspell rejects.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "dictionary/import/entry_forms.hpp"
@@ -25,6 +26,15 @@ struct EntryRecordFacts {
   // Forms of its inflected records that are not the entry's and that
   // accepts rejects (matk, lásk).
   std::vector<std::string> Rejected;
+  // The entry's forms that are also entries of their own whose part of
+  // speech nothing tells (the dictionary lists noci, duši beside noc, duše
+  // without flags): the word and part of speech they have here.
+  struct Claim {
+    std::string Form, Word;
+    bool Negated;
+    PartOfSpeech Pos;
+  };
+  std::vector<Claim> Claims;
 };
 
 // The forms of an entry (code page 852) fall into words: the entry's
@@ -37,7 +47,8 @@ struct EntryRecordFacts {
 // uninflected record is its form's.
 EntryRecordFacts FactsOfEntryRecords(const grammar::GrammarBlock& tables, const std::string& entryWord,
                                      const std::vector<ConfirmedForm>& forms, PartOfSpeech entryPos,
-                                     const std::vector<WordRecord>& records, const AcceptsForm& accepts);
+                                     const std::vector<WordRecord>& records, const AcceptsForm& accepts,
+                                     const std::unordered_set<std::string>& unknownEntries = {});
 
 // One entry's share of the dictionary: its records and their facts.
 struct EntryShare {
@@ -47,8 +58,11 @@ struct EntryShare {
 
 // The facts of every record: the words of all records, sorted, are
 // numbered (a WordId is twice the number, plus 1 for the negated word); a
-// record that several entries make belongs to the word (or negated word)
-// it is, else to the one with the lowest WordId.
+// record that several entries make belongs to one that knows its part of
+// speech, among those to the word (or negated word) it is, else to the
+// one with the lowest WordId. An uninflected record whose part of speech
+// its entry does not tell takes the word and part of speech of another
+// entry that has it as a form (noci of noc), the lowest WordId first.
 WordFactsContent CollectWordFacts(const std::vector<EntryShare>& entries);
 
 }  // namespace dictionary::importer

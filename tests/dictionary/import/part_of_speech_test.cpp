@@ -23,6 +23,7 @@ TEST(PartOfSpeechTest, EntriesByTheirFlagsAndTheClosedClasses) {
       {"sladší", "W", PartOfSpeech::Adjective},     {"láska", "ZQ", PartOfSpeech::Noun},
       {"hrad", "HR", PartOfSpeech::Noun},           {"kotě", "K", PartOfSpeech::Noun},
       {"otec", "U", PartOfSpeech::Noun},            {"upravování", "SN", PartOfSpeech::Noun},
+      {"musit", "IN", PartOfSpeech::Verb},          {"agent", "PI", PartOfSpeech::Noun},
       // Without flags: the closed classes by name, numerals by shape.
       {"a", "", PartOfSpeech::Conjunction},         {"v", "", PartOfSpeech::Preposition},
       {"ten", "", PartOfSpeech::Pronoun},           {"nimi", "", PartOfSpeech::Pronoun},
@@ -30,10 +31,21 @@ TEST(PartOfSpeechTest, EntriesByTheirFlagsAndTheClosedClasses) {
       {"patnáctero", "", PartOfSpeech::Numeral},    {"ach", "", PartOfSpeech::Interjection},
       {"prý", "", PartOfSpeech::Particle},          {"dnes", "", PartOfSpeech::Adverb},
       {"jsou", "", PartOfSpeech::Verb},             {"plechách", "", PartOfSpeech::Unknown},
+      {"dne", "", PartOfSpeech::Noun},              {"mě", "", PartOfSpeech::Pronoun},
       // A closed class wins over flags: "který" declines like an adjective.
       {"který", "Y", PartOfSpeech::Pronoun},
   };
   for (const Case& c : cases) EXPECT_EQ(EntryPartOfSpeech(U32(c.word), U32(c.flags)), c.pos) << c.word;
+}
+
+// Forms that the dictionary lists as entries of their own belong to their
+// word; every other entry is its own word.
+TEST(PartOfSpeechTest, ListedFormsBelongToTheirWord) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"mě", "já"},  {"mnou", "já"}, {"dne", "den"}, {"den", "den"},     {"jsem", "být"}, {"není", "nebýt"},
+      {"oči", "oko"}, {"tvé", "tvůj"}, {"hledat", "hledat"}, {"hrad", "hrad"}, {"a", "a"},
+  };
+  for (const auto& [word, lemma] : cases) EXPECT_EQ(EntryLemma(U32(word)), U32(lemma)) << word;
 }
 
 TEST(PartOfSpeechTest, FormsOfADerivingRuleAreOfItsPartOfSpeech) {

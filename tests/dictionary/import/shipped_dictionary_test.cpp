@@ -156,6 +156,9 @@ TEST_F(ShippedDictionaryTest, WordFactsMatchTheRecords) {
       {"nešťastn,3,1", "nešťastný", PartOfSpeech::Adjective}, {"šťastně,4,0", "šťastně", PartOfSpeech::Adverb},
       {"šťastnost,1,9", "šťastnost", PartOfSpeech::Noun},  {"a,4,0", "a", PartOfSpeech::Conjunction},
       {"v,4,0", "v", PartOfSpeech::Preposition},           {"ten,4,0", "ten", PartOfSpeech::Pronoun},
+      // Forms that the dictionary lists as entries of their own.
+      {"jsem,4,0", "být", PartOfSpeech::Verb},             {"dne,4,0", "den", PartOfSpeech::Noun},
+      {"mě,4,0", "já", PartOfSpeech::Pronoun},             {"noci,4,0", "noc", PartOfSpeech::Noun},
   };
   for (const Case& c : cases) {
     WordRecord record;
