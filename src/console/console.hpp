@@ -20,9 +20,9 @@ using platform::KeyCode;
 using ScreenImage = platform::ScreenImage;
 
 // Key codes the program acts on.
-inline constexpr KeyCode kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27, kSpace = 32,
-                         kPlus = 43, kMinus = 45, kShiftTab = 271, kF1 = 315, kF5 = 319,
-                         kF10 = 324, kUp = 328, kLeft = 331, kRight = 333, kDown = 336;
+using platform::kBackspace, platform::kTab, platform::kEnter, platform::kEsc, platform::kSpace, platform::kPlus,
+    platform::kMinus, platform::kShiftTab, platform::kF1, platform::kF5, platform::kF10, platform::kUp,
+    platform::kLeft, platform::kRight, platform::kDown;
 
 struct TextColorState {
   std::uint8_t Fore = 0;   // 0..15

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "dictionary/word_record.hpp"
 
+#include "grammar/grammar_tables.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -9,10 +11,17 @@
 
 namespace dictionary {
 
+std::string_view PatternName(std::uint8_t wordClass, std::uint8_t pattern) {
+  if (wordClass == Noun && pattern < grammar::kNounPatterns) return grammar::kNounPatternNames[pattern];
+  if (wordClass == Adjective && pattern < grammar::kAdjectivePatterns)
+    return grammar::kAdjectivePatternNames[pattern];
+  return {};
+}
+
 namespace {
 
-constexpr std::uint8_t kHighestNounPattern = 13;
-constexpr std::uint8_t kHighestAdjectivePattern = 3;
+constexpr std::uint8_t kHighestNounPattern = grammar::kNounPatterns - 1;
+constexpr std::uint8_t kHighestAdjectivePattern = grammar::kAdjectivePatterns - 1;
 
 int DigitValue(char c, bool hex) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -22,6 +22,10 @@ struct WordRecord {
   std::uint8_t Pattern = 0;  // NounPattern 0..13 for nouns, AdjectivePattern 0..3 for adjectives
 };
 
+// The name of a record's pattern as the result page shows it: empty for a
+// verb, an uninflected word, or a pattern out of its class's range.
+std::string_view PatternName(std::uint8_t wordClass, std::uint8_t pattern);
+
 // Cuts the first field (up to the first comma) off the front of rest.
 std::string_view NextField(std::string_view& rest);
 // A field as a whole number >= 0 (invalid or negative text gives 0).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "grammar/grammar_tables.hpp"
 #include "platform/cp852.hpp"
 
 namespace find {
@@ -65,8 +66,10 @@ const std::vector<OffName>& OffNames() {
         {"changeendings", Options::kChangeEndings}, {"uninflected", Options::kUninflectedWords},
     };
     for (int k = 1; k <= 7; ++k) list.push_back({"case" + std::to_string(k), Options::kCases + k - 1});
-    for (int k = 0; k <= 3; ++k) list.push_back({"adj" + std::to_string(k), Options::kAdjectivePatterns + k});
-    for (int k = 0; k <= 13; ++k) list.push_back({"noun" + std::to_string(k), Options::kNounPatterns + k});
+    for (int k = 0; k < grammar::kAdjectivePatterns; ++k)
+      list.push_back({"adj" + std::to_string(k), Options::kAdjectivePatterns + k});
+    for (int k = 0; k < grammar::kNounPatterns; ++k)
+      list.push_back({"noun" + std::to_string(k), Options::kNounPatterns + k});
     return list;
   }();
   return names;

@@ -19,10 +19,7 @@ std::string_view NearName(rhyme::RhymeKind kind) {
 }
 
 std::string PatternName(const FoundForm& form) {
-  if (form.Class == dictionary::Noun && form.Pattern < 14) return std::string(pages::PatternNames[form.Pattern]);
-  if (form.Class == dictionary::Adjective && form.Pattern < 4)
-    return std::string(pages::PatternNames[14 + form.Pattern]);
-  return {};
+  return std::string(dictionary::PatternName(form.Class, form.Pattern));
 }
 
 }  // namespace find

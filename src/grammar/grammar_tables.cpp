@@ -84,18 +84,18 @@ void SetEndingCell(GrammarBlock& block, int table, int row, int column, std::str
 
 bool NounCell(int pattern, int grammaticalCase, bool plural, CellRef& cell) {
   int row = grammaticalCase - 1;
-  if (pattern < 0 || pattern > 13) return false;
-  if (pattern <= 5)
-    cell = {plural ? NounMascPlural : NounMascSingular, row, pattern};
-  else if (pattern <= 9)
-    cell = {plural ? NounFemPlural : NounFemSingular, row, pattern - 6};
-  else
-    cell = {plural ? NounNeutPlural : NounNeutSingular, row, pattern - 10};
+  if (pattern < 0 || pattern >= kNounPatterns) return false;
+  switch (NounGender(pattern)) {
+    case 0: cell = {plural ? NounMascPlural : NounMascSingular, row, pattern}; break;
+    case 1: cell = {plural ? NounFemPlural : NounFemSingular, row, pattern - kMasculinePatterns}; break;
+    default:
+      cell = {plural ? NounNeutPlural : NounNeutSingular, row, pattern - kMasculinePatterns - kFemininePatterns};
+  }
   return true;
 }
 
 bool AdjectiveCell(int pattern, int grammaticalCase, int genderNumber, CellRef& cell) {
-  if (pattern < 0 || pattern > 3) return false;
+  if (pattern < 0 || pattern >= kAdjectivePatterns) return false;
   cell = {AdjectiveTable0 + pattern, grammaticalCase - 1, genderNumber};
   return true;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp852.hpp"
+
 namespace grammar {
 
 inline constexpr std::size_t kGrammarSize = 2220;
@@ -60,6 +62,28 @@ inline std::string_view EndingCell(int table, int row, int column) {
 }
 // Stores an ending (cut to five characters); the bytes after it stay.
 void SetEndingCell(GrammarBlock& block, int table, int row, int column, std::string_view text);
+
+// The declension patterns the tables hold: the columns of the three noun
+// tables of each number (six masculine, four feminine, four neuter), and
+// one table per adjective pattern. A record's pattern counts within them.
+inline constexpr int kMasculinePatterns = 6, kFemininePatterns = 4, kNeuterPatterns = 4;
+inline constexpr int kNounPatterns = kMasculinePatterns + kFemininePatterns + kNeuterPatterns;  // 0..13
+inline constexpr int kAdjectivePatterns = 4;                                                    // 0..3
+
+// Lower case, as the result page has always shown them (písen without
+// its caron).
+inline constexpr std::array<std::string_view, kNounPatterns> kNounPatternNames = {
+    "muž"_cp, "pán"_cp, "hrad"_cp, "stroj"_cp, "předseda"_cp, "soudce"_cp, "žena"_cp,
+    "růže"_cp, "písen"_cp, "kost"_cp, "město"_cp, "moře"_cp, "kuře"_cp, "stavení"_cp,
+};
+inline constexpr std::array<std::string_view, kAdjectivePatterns> kAdjectivePatternNames = {
+    "jarní"_cp, "mladý"_cp, "otcův"_cp, "matčin"_cp,
+};
+
+// A noun's gender follows from its pattern: 0 masculine, 1 feminine, 2 neuter.
+constexpr int NounGender(int pattern) {
+  return pattern < kMasculinePatterns ? 0 : pattern < kMasculinePatterns + kFemininePatterns ? 1 : 2;
+}
 
 // Where the forms of a word find their endings (case 1..7).
 // Noun pattern 0..13; nothing above 13.

@@ -12,8 +12,6 @@ constexpr char kIAcute = "í"_cp[0];
 constexpr std::string_view kVowels = "aeiouyáéíóúůýě"_cp;
 // Consonants after which ě is written as such (it softens them).
 constexpr std::string_view kBeforeECaron = "bpvfmdtn";
-constexpr std::string_view kHard = "dtn";
-constexpr std::string_view kSoft = "ďťň"_cp;
 
 bool IsFrontVowel(char c) { return c == 'e' || c == kECaron || c == 'i' || c == kIAcute; }
 
@@ -23,9 +21,9 @@ std::string WrittenForm(std::string_view stem, std::string_view ending) {
   std::string form(stem);
   if (stem.empty() || ending.empty()) return form.append(ending);
   char first = ending.front();
-  const auto soft = kSoft.find(form.back());
+  const auto soft = kSoftConsonants.find(form.back());
   if (soft != std::string_view::npos && IsFrontVowel(first)) {
-    form.back() = kHard[soft];
+    form.back() = kHardConsonants[soft];
     if (first == 'e') first = kECaron;
   } else if (first == kECaron && kBeforeECaron.find(form.back()) == std::string_view::npos &&
              kVowels.find(form.back()) == std::string_view::npos) {

@@ -7,7 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp852.hpp"
+
 namespace grammar {
+
+// The soft consonants ď, ť, ň and, at the same places, the hard d, t, n
+// that Czech writes for them before e, ě, i, í.
+inline constexpr std::string_view kSoftConsonants = "ďťň"_cp;
+inline constexpr std::string_view kHardConsonants = "dtn";
 
 // Stem and ending as Czech writes them: ď, ť, ň before e, ě, i, í become
 // d, t, n with ě, i, í, and ě after a consonant that does not soften is e.

@@ -83,10 +83,8 @@ void WriteEntryHeader(ResultWriterState& state) {
     PutPageText(state, {enclosed, length + 2});
   };
   SetFore(state, kPatternFore);
-  if (record.Class == dictionary::Noun)
-    putEnclosed('(', PatternNames[record.Pattern], ')');
-  else if (record.Class == dictionary::Adjective)
-    putEnclosed('(', PatternNames[14 + record.Pattern], ')');
+  if (record.Class == dictionary::Noun || record.Class == dictionary::Adjective)
+    putEnclosed('(', dictionary::PatternName(record.Class, record.Pattern), ')');
 
   state.ResultColumn = kFileColumn;
   SetFore(state, kFileFore);

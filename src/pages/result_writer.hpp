@@ -55,16 +55,6 @@ struct ResultWriterState {
   std::uint8_t Attr = kResultBack << 4;  // of the cells written next: kResultBack and a foreground
 };
 
-// Lower case, as the result page has always shown them (entry 8
-// without its caron).
-inline constexpr std::array<std::string_view, 18> PatternNames = {
-    // NounPattern 0..13
-    "muž"_cp, "pán"_cp, "hrad"_cp, "stroj"_cp, "předseda"_cp, "soudce"_cp, "žena"_cp,
-    "růže"_cp, "písen"_cp, "kost"_cp, "město"_cp, "moře"_cp, "kuře"_cp, "stavení"_cp,
-    // AdjectivePattern 0..3
-    "jarní"_cp, "mladý"_cp, "otcův"_cp, "matčin"_cp,
-};
-
 // By WordClass; class 0 never gets an entry.
 inline constexpr std::array<std::string_view, 5> ClassLabels = {
     "", "(podst.jm.)  "_cp, "(přísudek)   "_cp, "(přívlastek) "_cp, "(nesklonné)  "_cp,

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/key_codes.hpp"
+
 namespace platform {
 
 inline constexpr int kScreenColumns = 80;
@@ -25,7 +27,6 @@ static_assert(sizeof(Cell) == 2);
 using ScreenImage = std::array<Cell, kScreenColumns * kScreenRows>;
 static_assert(sizeof(ScreenImage) == 4000);
 
-using KeyCode = std::uint16_t;
 
 // A pasted character is text, not a key: kPastedText plus its code page
 // 852 code. Keys stay below 512 (256 plus a scan code), so no key loop

@@ -11,11 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr KeyCode kBackspace = 8, kEnter = 13, kEsc = 27;
-constexpr KeyCode kF1 = 315, kUp = 328, kLeft = 331, kRight = 333, kDown = 336, kShiftTab = 271;
-constexpr KeyCode kHome = 327, kPageUp = 329, kEnd = 335, kPageDown = 337, kInsert = 338,
-                  kDelete = 339;
-
 // Longer than any key sequence a terminal sends; what runs on is no sequence.
 constexpr int kLongestControlSequence = 32;
 

@@ -7,6 +7,7 @@
 #include "console/console.hpp"
 #include "console/text_field.hpp"
 #include "console/widgets.hpp"
+#include "grammar/grammar_tables.hpp"
 #include "platform/cp852.hpp"
 #include "screens/run_search.hpp"
 
@@ -42,8 +43,8 @@ void SetOptionRange(SearchOptions& options, int first, int last, bool on) {
 }
 
 constexpr int kLastCase = SearchOptions::kCases + 6;
-constexpr int kLastAdjectivePattern = SearchOptions::kAdjectivePatterns + 3;
-constexpr int kLastNounPattern = SearchOptions::kNounPatterns + 13;
+constexpr int kLastAdjectivePattern = SearchOptions::kAdjectivePatterns + grammar::kAdjectivePatterns - 1;
+constexpr int kLastNounPattern = SearchOptions::kNounPatterns + grammar::kNounPatterns - 1;
 
 // The group rule of option n, decided on its value before it turns over.
 // Cases belong to both nouns and adjectives: they go only with the last

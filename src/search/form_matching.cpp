@@ -22,8 +22,6 @@ void UseFormSoundKey(MatchState& state) {
   state.StemKey.clear();
 }
 
-bool IsVowelKey(char ch) { return ch == 'A' || ch == 'E' || ch == 'I' || ch == 'O' || ch == 'U'; }
-
 }  // namespace
 
 bool MatchRecord(MatchState& state, HitSink& sink) {

@@ -43,7 +43,6 @@ inline bool GenderOn(const SearchOptions& options, int gender) {
 inline bool NumberOn(const SearchOptions& options, bool plural) {
   return plural ? options.Plural() : options.Singular();
 }
-inline int NounGender(int pattern) { return pattern <= 5 ? 0 : pattern <= 9 ? 1 : 2; }
 inline char CaseDigit(int grammaticalCase) { return static_cast<char>('0' + grammaticalCase); }
 
 }  // namespace detail
@@ -63,7 +62,7 @@ void ForEachAllowedForm(const SearchOptions& options, std::uint8_t wordClass, st
     case dictionary::Noun: {
       if (!options.Nouns() || !options.NounPatterns(pattern)) return;
       // A noun's gender follows from its pattern, so it has one form per case and number.
-      const int gender = NounGender(pattern);
+      const int gender = grammar::NounGender(pattern);
       if (!GenderOn(options, gender)) return;
       for (int grammaticalCase = 1; grammaticalCase <= 7; ++grammaticalCase) {
         if (!options.Cases(grammaticalCase)) continue;

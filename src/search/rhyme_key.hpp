@@ -36,6 +36,10 @@ constexpr char RhymeKeyChar(char ch) {
 }
 
 // Same length as text; each character depends only on the one in its place.
+// A key letter that stands for a vowel (Y, the key of y and ý, does not:
+// it ends a stem as a consonant would).
+constexpr bool IsVowelKey(char ch) { return ch == 'A' || ch == 'E' || ch == 'I' || ch == 'O' || ch == 'U'; }
+
 std::string MakeRhymeKey(std::string_view text);
 // The same into key, whose room is kept: for the keys made per form.
 void MakeRhymeKey(std::string_view text, std::string& key);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "grammar/grammar_tables.hpp"
+
 namespace search {
 
 // The dialog's 36 check boxes, numbered 1..36; the numbers fix the Tab
@@ -43,6 +45,10 @@ class SearchOptions {
  private:
   std::array<bool, kCount> flags_;
 };
+
+// One check box per declension pattern of the tables.
+static_assert(SearchOptions::kNounPatterns + grammar::kNounPatterns == SearchOptions::kNoInflection);
+static_assert(SearchOptions::kAdjectivePatterns + grammar::kAdjectivePatterns == SearchOptions::kNounPatterns);
 
 inline constexpr std::size_t kMaxTypedWord = 36;
 inline constexpr std::uint8_t kMaxLetterCount = 30;

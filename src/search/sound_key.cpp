@@ -14,8 +14,6 @@ bool IsLetter(char ch) {
   return (ch >= 'A' && ch <= 'Z') || ch == kSoundCh || static_cast<unsigned char>(ch) >= 128;
 }
 
-bool IsVowel(char ch) { return ch == 'A' || ch == 'E' || ch == 'I' || ch == 'O' || ch == 'U'; }
-
 bool IsVoiceless(char ch) {
   return ch == 'P' || ch == 'T' || ch == 'K' || ch == kSoundCh || ch == 'S' || ch == 'C' || ch == 'F';
 }
@@ -56,7 +54,7 @@ void MakeSoundKey(std::string_view text, std::string& key) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < key.size(); ++i) {
     const char ch = key[i];
-    if (kept > 0 && key[kept - 1] == ch && IsLetter(ch) && !IsVowel(ch)) continue;
+    if (kept > 0 && key[kept - 1] == ch && IsLetter(ch) && !IsVowelKey(ch)) continue;
     key[kept++] = ch;
   }
   key.resize(kept);

@@ -12,8 +12,6 @@ namespace search {
 
 namespace {
 
-bool IsVowelKey(char ch) { return ch == 'A' || ch == 'E' || ch == 'I' || ch == 'O' || ch == 'U'; }
-
 std::uint8_t AtLeastZero(int value) { return static_cast<std::uint8_t>(std::max(value, 0)); }
 
 }  // namespace
@@ -21,9 +19,9 @@ std::uint8_t AtLeastZero(int value) { return static_cast<std::uint8_t>(std::max(
 int StemTailFilter::Group(std::uint8_t wordClass, std::uint8_t pattern) {
   switch (wordClass) {
     case dictionary::Noun: return pattern;
-    case dictionary::Adjective: return 14 + pattern;
-    case dictionary::Verb: return 18;
-    case dictionary::Uninflected: return 19;
+    case dictionary::Adjective: return grammar::kNounPatterns + pattern;
+    case dictionary::Verb: return kGroups - 2;
+    case dictionary::Uninflected: return kGroups - 1;
     default: return -1;
   }
 }
@@ -94,8 +92,9 @@ StemTailFilter::StemTailFilter(const MatchState& state) {
       Add(group, condition);
     });
   };
-  for (std::uint8_t pattern = 0; pattern <= 13; ++pattern) addForms(dictionary::Noun, pattern);
-  for (std::uint8_t pattern = 0; pattern <= 3; ++pattern) addForms(dictionary::Adjective, pattern);
+  for (std::uint8_t pattern = 0; pattern < grammar::kNounPatterns; ++pattern) addForms(dictionary::Noun, pattern);
+  for (std::uint8_t pattern = 0; pattern < grammar::kAdjectivePatterns; ++pattern)
+    addForms(dictionary::Adjective, pattern);
   addForms(dictionary::Verb, 0);
   addForms(dictionary::Uninflected, 0);
 

@@ -65,7 +65,7 @@ class StemTailFilter {
     bool Covers(const Condition& other) const;
   };
   // Nouns by pattern 0..13, adjectives by pattern 0..3, verbs, uninflected words.
-  static constexpr int kGroups = 20;
+  static constexpr int kGroups = grammar::kNounPatterns + grammar::kAdjectivePatterns + 2;
   static int Group(std::uint8_t wordClass, std::uint8_t pattern);
   void Add(int group, const Condition& condition);
   void MakeLineTables();

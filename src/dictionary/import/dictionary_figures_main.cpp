@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     return kExitBadInput;
   }
   std::array<std::size_t, 5> perClass{};
-  for (const WordRecord& record : *records) ++perClass[record.Class <= 4 ? record.Class : 0];
+  for (const WordRecord& record : *records) ++perClass[record.Class <= Uninflected ? record.Class : 0];
   std::uint64_t bytes = 0;
   const auto files = platform::ListOrdinaryFiles(slova);
   for (const std::string& name : files) bytes += platform::FileSize(slova + "/" + name).value_or(0);

@@ -15,9 +15,6 @@ namespace dictionary::importer {
 
 namespace {
 
-constexpr std::string_view kHard = "dtn";
-constexpr std::string_view kSoft = "ďťň"_cp;
-
 // The stems from which this ending writes the form: the form without the
 // ending, or that with its d, t, n softened (kotě is koť + e; dě is d + ě
 // and ď + ě alike). Only the first letter of an ending changes in writing.
@@ -27,9 +24,9 @@ std::vector<std::string> StemsWriting(std::string_view form, std::string_view en
     return stems;
   std::string plain(form.substr(0, form.size() - ending.size()));
   if (grammar::WrittenForm(plain, ending) == form) stems.push_back(plain);
-  const auto hard = kHard.find(plain.back());
+  const auto hard = grammar::kHardConsonants.find(plain.back());
   if (hard != std::string_view::npos) {
-    plain.back() = kSoft[hard];
+    plain.back() = grammar::kSoftConsonants[hard];
     if (grammar::WrittenForm(plain, ending) == form) stems.push_back(std::move(plain));
   }
   return stems;
@@ -40,8 +37,9 @@ int ClassOrder(WordClass wordClass) { return wordClass == Adjective ? 0 : wordCl
 }  // namespace
 
 FormCover::FormCover(const grammar::GrammarBlock& tables) : tables_(tables) {
-  for (std::uint8_t pattern = 0; pattern <= 3; ++pattern) shapes_.push_back({Adjective, pattern});
-  for (std::uint8_t pattern = 0; pattern <= 13; ++pattern) shapes_.push_back({Noun, pattern});
+  for (std::uint8_t pattern = 0; pattern < grammar::kAdjectivePatterns; ++pattern)
+    shapes_.push_back({Adjective, pattern});
+  for (std::uint8_t pattern = 0; pattern < grammar::kNounPatterns; ++pattern) shapes_.push_back({Noun, pattern});
   shapes_.push_back({Verb, 0});
   // The endings of a shape are its forms built on an empty stem.
   std::map<std::string, std::vector<std::size_t>> byEnding;
