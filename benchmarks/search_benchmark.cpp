@@ -21,11 +21,7 @@
 
 namespace {
 
-void LoadShippedTables() {
-  auto tables = platform::ReadWholeFile("verse.cfg", grammar::kGrammarSize);
-  if (tables && tables->size() == grammar::kGrammarSize)
-    std::copy(tables->begin(), tables->end(), grammar::GrammarTables.begin());
-}
+void LoadShippedTables() { grammar::ReadTables(grammar::kTablesFile, grammar::GrammarTables); }
 
 // Every line of the dictionary, decoded, in the order the scan reads them.
 const std::vector<std::string>& DictionaryLines() {

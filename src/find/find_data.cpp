@@ -32,8 +32,7 @@ std::optional<FindData> LoadFindData(const std::string& directory, std::string& 
             std::string(dictionary::kDictionaryDirectory);
     return std::nullopt;
   }
-  const std::optional<std::string> tables = platform::ReadWholeFile(prefix + "verse.cfg", grammar::kGrammarSize);
-  if (tables && tables->size() == grammar::kGrammarSize) std::copy(tables->begin(), tables->end(), data.Tables.begin());
+  grammar::ReadTables(prefix + grammar::kTablesFile, data.Tables);
   if (parts.CommonWords) dictionary::CommonWords::Load(prefix + dictionary::kCommonWordsFile, data.CommonWords);
   if (parts.Evidence) {
     data.Verse = rhyme::VerseEvidence::Load(directory);

@@ -14,7 +14,7 @@ namespace grammar {
 GrammarBlock GrammarTables{};
 
 namespace {
-constexpr char kGrammarFile[] = "verse.cfg";
+constexpr const char* kGrammarFile = kTablesFile;
 constexpr char kGrammarBackup[] = "verse.cfg.bak";
 
 // A backup is never overwritten: each one takes the first free name.
@@ -101,6 +101,13 @@ bool AdjectiveCell(int pattern, int grammaticalCase, int genderNumber, CellRef& 
 }
 
 CellRef VerbCell(int gender, bool plural) { return {VerbTable, plural ? 1 : 0, gender}; }
+
+bool ReadTables(const std::string& path, GrammarBlock& block) {
+  const std::optional<std::string> content = platform::ReadWholeFile(path, kGrammarSize);
+  if (!content || content->size() != kGrammarSize) return false;
+  std::copy(content->begin(), content->end(), block.begin());
+  return true;
+}
 
 void LoadGrammar() {
   FileNotYetKept = false;

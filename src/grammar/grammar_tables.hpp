@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string>
 #include <string_view>
 
 #include "platform/cp852.hpp"
@@ -96,6 +97,14 @@ bool NounCell(int pattern, int grammaticalCase, bool plural, CellRef& cell);
 bool AdjectiveCell(int pattern, int grammaticalCase, int genderNumber, CellRef& cell);
 // Gender 0 masculine, 1 feminine, 2 neuter.
 CellRef VerbCell(int gender, bool plural);
+
+// Where a directory keeps its tables.
+inline constexpr char kTablesFile[] = "verse.cfg";
+
+// The tables of a table file, for every program that reads one: false,
+// and the block untouched, unless the file is readable and exactly 2220
+// bytes long. The file is never changed.
+bool ReadTables(const std::string& path, GrammarBlock& block);
 
 // "verse.cfg" in the current directory. Loading is silent about failures;
 // a file of the wrong size is kept under the first free backup name

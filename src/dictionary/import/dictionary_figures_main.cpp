@@ -74,13 +74,11 @@ int main(int argc, char** argv) {
   }
   using namespace dictionary;
   using namespace dictionary::importer;
-  const auto tableBytes = platform::ReadWholeFile(tablesPath, grammar::kGrammarSize);
-  if (!tableBytes || tableBytes->size() != grammar::kGrammarSize) {
+  grammar::GrammarBlock tables{};
+  if (!grammar::ReadTables(tablesPath, tables)) {
     std::cerr << "rymbar-dictionary-figures: the ending tables " << tablesPath << " are not a readable file of 2220 bytes\n";
     return kExitBadInput;
   }
-  grammar::GrammarBlock tables{};
-  std::copy(tableBytes->begin(), tableBytes->end(), tables.begin());
   std::size_t unreadable = 0;
   const auto records = ReadDictionaryRecords(slova, unreadable);
   if (!records) {

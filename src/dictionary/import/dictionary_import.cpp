@@ -137,13 +137,11 @@ ImportResult ImportDictionary(const ImportOptions& options, ImportSummary& summa
     error = "cannot read the Hunspell affix file " + options.AffPath;
     return ImportResult::BadInput;
   }
-  const auto tableBytes = platform::ReadWholeFile(options.TablesPath, grammar::kGrammarSize);
-  if (!tableBytes || tableBytes->size() != grammar::kGrammarSize) {
+  grammar::GrammarBlock tables{};
+  if (!grammar::ReadTables(options.TablesPath, tables)) {
     error = "the ending tables " + options.TablesPath + " are not a readable file of 2220 bytes";
     return ImportResult::BadInput;
   }
-  grammar::GrammarBlock tables{};
-  std::copy(tableBytes->begin(), tableBytes->end(), tables.begin());
   const auto rules = AffixRules::Read(options.AffPath);
   if (!rules) {
     error = "cannot read the Hunspell affix file " + options.AffPath + " (UTF-8 affix rules)";
