@@ -200,14 +200,22 @@ class DirectoryLock {
 
 }  // namespace
 
-std::optional<std::string> InstalledDataDirectory() {
+namespace {
+
+std::optional<std::string> DataBesideProgram(const char* fromProgram) {
   std::error_code failed;
   const fs::path program = fs::read_symlink("/proc/self/exe", failed);
   if (failed) return std::nullopt;
-  const fs::path data = (program.parent_path() / kInstalledDataFromPrograms).lexically_normal();
+  const fs::path data = (program.parent_path() / fromProgram).lexically_normal();
   if (!IsDirectory(data)) return std::nullopt;
   return data.string();
 }
+
+}  // namespace
+
+std::optional<std::string> InstalledDataDirectory() { return DataBesideProgram(kInstalledDataFromPrograms); }
+
+std::optional<std::string> InstalledDataDirectoryOfHelper() { return DataBesideProgram(kInstalledDataFromHelpers); }
 
 std::optional<std::string> UserDataDirectory(std::string& error) {
   const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -16,6 +16,8 @@ namespace platform {
 // The shipped data of the running program's installed copy; nothing for
 // a program run from its build tree.
 std::optional<std::string> InstalledDataDirectory();
+// The same for a helper program, installed beside the others' libraries.
+std::optional<std::string> InstalledDataDirectoryOfHelper();
 
 // ${XDG_DATA_HOME:-$HOME/.local/share}/rymbar. An XDG_DATA_HOME that is
 // empty or relative is ignored; without HOME the password database names

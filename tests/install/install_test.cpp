@@ -178,6 +178,17 @@ TEST_F(InstalledCopy, VersionAndUsage) {
   EXPECT_TRUE(fs::is_empty(home_));
 }
 
+// The installed importer takes its default tables and list of common
+// words from the installed data, never from the tree it was built in.
+TEST_F(InstalledCopy, ImporterDefaultsAreTheInstalledData) {
+  const Result help = RunIn(work_, Quoted((kPrefix / "libexec/rymbar/rymbar-import").string()) + " --help", home_);
+  EXPECT_EQ(help.exitCode, 0);
+  const std::string shipped = fs::canonical(kPrefix / "share/rymbar").string();
+  for (const char* file : {"/verse.cfg)", "/common-words.txt;"})
+    EXPECT_NE(help.out.find("(default " + shipped + file), std::string::npos) << file << "\n" << help.out;
+  EXPECT_EQ(help.out.find(RYMBAR_SOURCE_DIR "/data/"), std::string::npos) << help.out;
+}
+
 // The installed search answers from wherever it is started: from the
 // current directory when it holds a dictionary, else from the user's data
 // directory when there is one, else from the shipped data.

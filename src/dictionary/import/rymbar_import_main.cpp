@@ -5,17 +5,30 @@
 #include <charconv>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dictionary/import/dictionary_import.hpp"
+#include "dictionary/common_words.hpp"
+#include "grammar/grammar_tables.hpp"
 #include "platform/cp852.hpp"
+#include "platform/data_directory.hpp"
 #include "platform/installation.hpp"
 
 namespace {
 
 constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadInput = 2;
+
+// The shipped tables and list of common words: an installed copy's, or
+// the source tree's for a program run from its build tree.
+std::string DefaultDataFile(const char* name, const char* inSourceTree) {
+  const std::optional<std::string> installed = platform::InstalledDataDirectoryOfHelper();
+  return installed ? *installed + "/" + name : inSourceTree;
+}
+std::string DefaultTables() { return DefaultDataFile(grammar::kTablesFile, RYMBAR_DEFAULT_TABLES); }
+std::string DefaultCommonWords() { return DefaultDataFile(dictionary::kCommonWordsFile, RYMBAR_DEFAULT_COMMON); }
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: rymbar-import [--dic FILE] [--aff FILE] [--tables FILE] [--output DIR] [--include-names]\n"
@@ -31,14 +44,18 @@ void PrintUsage(std::ostream& out) {
          "\n"
          "  --dic FILE       Hunspell word list (default " RYMBAR_DEFAULT_DIC ")\n"
          "  --aff FILE       Hunspell affix file (default " RYMBAR_DEFAULT_AFF ")\n"
-         "  --tables FILE    ending tables, a verse.cfg (default " RYMBAR_DEFAULT_TABLES ")\n"
+         "  --tables FILE    ending tables, a verse.cfg (default "
+      << DefaultTables()
+      << ")\n"
          "  --output DIR     where SLOVA is made (default: the current directory)\n"
          "  --include-names  keep proper names and entries that are not a single word\n"
          "  --max-wrong PERCENT  share of an inflected record's forms that may be wrong\n"
          "                   (default 25)\n"
          "  --min-forms N    forms of a word an inflected record must make (default 3)\n"
          "  --common FILE    list of common words, the most common first\n"
-         "                   (default " RYMBAR_DEFAULT_COMMON "; an empty FILE: none)\n"
+         "                   (default "
+      << DefaultCommonWords()
+      << "; an empty FILE: none)\n"
          "  --common-top N   how many of its first words make a record common\n"
          "                   (default "
       << RYMBAR_DEFAULT_COMMON_TOP
@@ -58,8 +75,8 @@ void Say(std::string_view reason) { std::cerr << "rymbar-import: " << platform::
 }  // namespace
 
 int main(int argc, char** argv) {
-  dictionary::importer::ImportOptions options{RYMBAR_DEFAULT_DIC, RYMBAR_DEFAULT_AFF, RYMBAR_DEFAULT_TABLES, ".", false, {},
-                                                RYMBAR_DEFAULT_COMMON, RYMBAR_DEFAULT_COMMON_TOP};
+  dictionary::importer::ImportOptions options{RYMBAR_DEFAULT_DIC, RYMBAR_DEFAULT_AFF, DefaultTables(), ".", false, {},
+                                                DefaultCommonWords(), RYMBAR_DEFAULT_COMMON_TOP};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     std::string* value = arg == "--dic"      ? &options.DicPath
