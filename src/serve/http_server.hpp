@@ -26,7 +26,9 @@ struct ServerLimits {
   std::chrono::seconds ReadTimeout{5};
   std::chrono::seconds WriteTimeout{5};
   std::chrono::seconds KeepAlive{2};
-  std::size_t KeepAliveRequests = 100;
+  // A worker serves one connection at a time: a few requests each keep
+  // the queued connections from waiting long behind a busy one.
+  std::size_t KeepAliveRequests = 10;
   std::size_t MaxTarget = 2048;  // the request target (path and query)
   std::size_t MaxHeaders = 64;   // header lines
   std::size_t MaxBody = 4096;

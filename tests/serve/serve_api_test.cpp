@@ -30,6 +30,13 @@ class ServeApi : public ::testing::Test {
     ASSERT_GT(server_->port(), 0) << "first line: " << server_->firstLine();
     client_.emplace("127.0.0.1", server_->port());
   }
+  // Whatever the test asked, the server ends cleanly (a sanitizer's report
+  // would have ended it otherwise).
+  void TearDown() override {
+    if (server_ && server_->port() > 0) {
+      EXPECT_EQ(server_->Stop(), 0);
+    }
+  }
   std::string Own() const { return "http://127.0.0.1:" + std::to_string(server_->port()); }
   httplib::Result Get(const std::string& target) { return client_->Get(target.c_str()); }
   httplib::Result PostWord(const std::string& body, const std::string& origin,

@@ -86,6 +86,11 @@ class ServeRobustness : public ::testing::Test {
     server_.emplace(std::vector<std::string>{"--dir", dir_.path().string(), "--port", "0"});
     ASSERT_GT(server_->port(), 0);
   }
+  void TearDown() override {
+    if (server_ && server_->port() > 0) {
+      EXPECT_EQ(server_->Stop(), 0);
+    }
+  }
   // A well-formed request still gets its answer.
   void ExpectAnswering() {
     httplib::Client client("127.0.0.1", server_->port());
