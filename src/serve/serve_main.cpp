@@ -16,6 +16,7 @@
 
 #include "dictionary/word_record.hpp"
 #include "find/find_data.hpp"
+#include "platform/cp852.hpp"
 #include "platform/data_directory.hpp"
 #include "platform/files.hpp"
 #include "platform/installation.hpp"
@@ -27,6 +28,10 @@
 extern char** environ;
 
 namespace {
+
+// One line on standard error; what the user typed shows its control
+// characters as pictures, so a reason cannot work on the terminal.
+void Say(std::string_view reason) { std::cerr << "rymbar-serve: " << platform::Utf8ToScreenUtf8(reason) << '\n'; }
 
 // The URL is one argument of xdg-open, never a shell's text. The browser
 // outlives the server; a thread reaps xdg-open itself.
@@ -57,7 +62,7 @@ int main(int argc, char** argv) {
       std::cout << platform::VersionText("rymbar-serve");
       return 0;
     case serve::ServeParsed::Error:
-      std::cerr << "rymbar-serve: " << error << '\n';
+      Say(error);
       return 2;
     case serve::ServeParsed::Run:
       break;
@@ -69,16 +74,16 @@ int main(int argc, char** argv) {
   // the current one for the whole run.
   std::filesystem::current_path(absolute, failed);
   if (failed) {
-    std::cerr << "rymbar-serve: cannot enter directory " << directory << '\n';
+    Say("cannot enter directory " + directory);
     return 2;
   }
   if (!platform::IsDirectory(dictionary::kDictionaryDirectory)) {
-    std::cerr << "rymbar-serve: " << directory << " holds no SLOVA directory\n";
+    Say(directory + " holds no SLOVA directory");
     return 2;
   }
   const std::optional<find::FindData> data = find::LoadFindData(absolute.string(), error);
   if (!data) {
-    std::cerr << "rymbar-serve: " << error << '\n';
+    Say(error);
     return 2;
   }
 
@@ -94,7 +99,7 @@ int main(int argc, char** argv) {
   limits.Threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 4, 16);
   serve::HttpServer server(limits);
   if (!server.Bind(options.Address, options.Port, error)) {
-    std::cerr << "rymbar-serve: " << error << '\n';
+    Say(error);
     return 1;
   }
   const serve::LibraryFinder finder(*data);

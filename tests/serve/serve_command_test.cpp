@@ -44,6 +44,7 @@ TEST(ServeCommand, RefusesWhatItCannotServeBeforeListening) {
       {{"--port"}, "needs a value"},
       {{"--listen", "localhost"}, "not an IPv4 or IPv6 address"},
       {{"--bogus"}, "unknown option --bogus"},
+      {{"--\x1b[31m"}, "unknown option --\xE2\x86\x90[31m"},
       {{"extra"}, "unexpected argument"},
       {{"--dir", (dir.path() / "missing").string(), "--port", "0"}, "cannot enter directory"},
       {{"--dir", (dir.path() / "empty").string(), "--port", "0"}, "holds no SLOVA"},
