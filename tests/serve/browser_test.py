@@ -8,8 +8,10 @@ finds it, and keeps a screenshot of the result page. Exit 77 (skipped) when
 Chromium, its driver or Selenium is not installed.
 """
 import argparse
+import ctypes
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -29,8 +31,14 @@ except ImportError:
     sys.exit(SKIP)
 
 
+def die_with_parent():
+    # PR_SET_PDEATHSIG: a test that dies leaves no server behind.
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM)
+
+
 def start_server(server, directory):
-    process = subprocess.Popen([server, "--dir", directory, "--port", "0"], stdout=subprocess.PIPE, text=True)
+    process = subprocess.Popen([server, "--dir", directory, "--port", "0"], stdout=subprocess.PIPE, text=True,
+                               preexec_fn=die_with_parent)
     url = process.stdout.readline().strip()
     if not url.startswith("http://127.0.0.1:"):
         process.kill()

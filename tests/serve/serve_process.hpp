@@ -4,6 +4,7 @@
 // of the small fixture directory, ended by its own pid.
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,8 @@ class ServerProcess {
     std::fflush(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
+      // A test that dies leaves no server behind.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
       ::dup2(out[1], 1);
       ::close(out[0]);
       ::close(out[1]);
