@@ -22,13 +22,15 @@ namespace {
 
 constexpr char kCannotWrite[] = "cannot write the output";
 
-// The search the command asks for, with the letter count from the word's
-// rhyme vowel under --letters auto.
+// The search the command asks for. Under --letters auto the page takes the
+// letters from the word's rhyme vowel; the formats of forms look from the
+// last syllable's vowel, and the ranking hears which rhyme from where.
 search::SearchRequest RequestOf(const FindCommand& command) {
   search::SearchRequest request = command.Search;
+  const rhyme::RhymeVowel vowel =
+      command.Format == HitFormat::Page ? rhyme::RhymeVowel::AutoVowel : rhyme::RhymeVowel::LastVowel;
   if (LettersAuto(command) && !command.DumpKeys)
-    request.LetterCount =
-        static_cast<std::uint8_t>(rhyme::RhymeLetterCount(request.TypedWord, rhyme::RhymeVowel::AutoVowel));
+    request.LetterCount = static_cast<std::uint8_t>(rhyme::RhymeLetterCount(request.TypedWord, vowel));
   return request;
 }
 

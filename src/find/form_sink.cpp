@@ -10,6 +10,7 @@
 namespace find {
 
 void FormSink::Hit(const search::FormHit& hit) {
+  // An uninflected record has one form: its facts are asked once.
   if (context_.LeaveOutVerbs && context_.Facts && hit.Class == dictionary::Uninflected) {
     const auto facts = context_.Facts->Of(hit.Word, hit.Class, hit.Pattern);
     if (facts && facts->Pos == dictionary::PartOfSpeech::Verb) return;
@@ -30,7 +31,7 @@ void FormSink::Hit(const search::FormHit& hit) {
   if (context_.Rhyme) {
     form.Kind = context_.Rhyme->Classify(form.Form, sounds_);
     form.AgreeingSounds = context_.Rhyme->Agreeing(sounds_);
-    form.Poets = context_.Rhyme->Poets(rhyme::LowerCase(form.Form));
+    if (context_.Rhyme->HasPartners()) form.Poets = context_.Rhyme->Poets(rhyme::LowerCase(form.Form));
   }
   receiver_.Add(std::move(form));
 }

@@ -13,13 +13,21 @@ namespace find {
 RhymeQuery::RhymeQuery(std::string_view typedWord, const rhyme::VerseEvidence& evidence)
     : typed_(rhyme::LowerCase(typedWord)), sounds_(rhyme::Pronounce(typed_)) {
   rhyme_ = sounds_.substr(rhyme::RhymeStart(sounds_, rhyme::RhymeVowel::AutoVowel));
+  lastSyllable_ = sounds_.substr(rhyme::RhymeStart(sounds_, rhyme::RhymeVowel::LastVowel));
+  if (lastSyllable_.size() >= rhyme_.size()) lastSyllable_.clear();
   syllables_ = rhyme::CountNuclei(sounds_);
   partners_ = evidence.Partners(typed_);
 }
 
 rhyme::RhymeKind RhymeQuery::Classify(std::string_view form, std::string& sounds) const {
-  sounds = rhyme::Pronounce(form);
-  return rhyme::CompareRhyme(rhyme_, sounds);
+  // Only the form's end can rhyme: its sounds from a few letters before the
+  // typed word's length from the end are those of the whole form there.
+  const std::size_t keep = typed_.size() + 4;
+  sounds = rhyme::Pronounce(form.size() > keep ? form.substr(form.size() - keep) : form);
+  const rhyme::RhymeKind kind = rhyme::CompareRhyme(rhyme_, sounds);
+  if (kind != rhyme::RhymeKind::None || lastSyllable_.empty()) return kind;
+  return rhyme::CompareRhyme(lastSyllable_, sounds) == rhyme::RhymeKind::Perfect ? rhyme::RhymeKind::LastSyllable
+                                                                                  : rhyme::RhymeKind::None;
 }
 
 std::uint8_t RhymeQuery::Agreeing(std::string_view formSounds) const {
@@ -27,11 +35,14 @@ std::uint8_t RhymeQuery::Agreeing(std::string_view formSounds) const {
 }
 
 std::string RhymeQuery::MatchedText(std::string_view formSounds) const {
-  const std::size_t n = std::min(rhyme_.size(), formSounds.size());
+  std::size_t n = std::min(rhyme_.size(), formSounds.size());
+  if (!lastSyllable_.empty() && rhyme::CompareRhyme(rhyme_, formSounds) == rhyme::RhymeKind::None)
+    n = std::min(lastSyllable_.size(), formSounds.size());
   return rhyme::SoundText(formSounds.substr(formSounds.size() - n));
 }
 
 std::uint32_t RhymeQuery::Poets(const std::string& lowerForm) const {
+  if (partners_.empty()) return 0;
   const auto found = partners_.find(lowerForm);
   return found == partners_.end() ? 0 : found->second;
 }
@@ -59,6 +70,7 @@ double KindCost(rhyme::RhymeKind kind) {
     case rhyme::RhymeKind::Length: return 1.2;
     case rhyme::RhymeKind::Voicing: return 1.5;
     case rhyme::RhymeKind::Consonant: return 2.5;
+    case rhyme::RhymeKind::LastSyllable: return 3.5;
     case rhyme::RhymeKind::None: break;
   }
   return 10.0;
@@ -66,7 +78,7 @@ double KindCost(rhyme::RhymeKind kind) {
 
 }  // namespace
 
-double RhymeRanker::Score(const FoundForm& form) const {
+double RhymeRanker::Score(const FoundForm& form, const std::string& lower) const {
   double score = -KindCost(form.Kind);
   // A rich rhyme: sounds agree before the rhyme too (láska / hláska).
   if (form.AgreeingSounds > query_.RhymeSize())
@@ -74,22 +86,38 @@ double RhymeRanker::Score(const FoundForm& form) const {
   const int extra = form.Syllables - query_.Syllables();
   score -= extra > 0 ? 1.2 * extra : 0.7 * -extra;
   score -= CommonnessCost(form.Rank, evidence_.CommonWords.Unlisted());
-  if (form.Poets > 0) score += 3.0 + 0.7 * std::log2(static_cast<double>(form.Poets));
-  const rhyme::VerseCounts counts = evidence_.Verse.Counts(rhyme::LowerCase(form.Form));
+  if (form.Poets > 0) score += 4.0 + 0.7 * std::log2(static_cast<double>(form.Poets));
+  const rhyme::VerseCounts counts = evidence_.Verse.Counts(lower);
   score += 0.4 * std::min(std::log2(1.0 + counts.RhymeEnds), 10.0);
   return score;
 }
 
 void RhymeRanker::Add(FoundForm&& form) {
+  // The typed word's own forms rhyme perfectly, so nothing else is lost here.
+  if (form.Kind == rhyme::RhymeKind::None) return;
   const std::string lower = rhyme::LowerCase(form.Form);
-  const std::optional<dictionary::RecordFacts> facts = evidence_.Facts.Of(form.Word, form.Class, form.Pattern);
-  std::string key;
-  if (facts) key = "#" + std::to_string(facts->WordId);
-  else key = form.Word + '\x01' + std::to_string(form.Class) + '\x01' + std::to_string(form.Pattern);
+  // A record's forms arrive one after another: its facts and group once.
+  const bool sameRecord = lastRecord_.Word == form.Word && lastRecord_.Class == form.Class &&
+                          lastRecord_.Pattern == form.Pattern && !lastRecord_.Key.empty();
+  if (!sameRecord) {
+    lastRecord_.Word = form.Word;
+    lastRecord_.Class = form.Class;
+    lastRecord_.Pattern = form.Pattern;
+    lastRecord_.Facts = evidence_.Facts.Of(form.Word, form.Class, form.Pattern);
+    if (lastRecord_.Facts) {
+      lastRecord_.Key = "#" + std::to_string(lastRecord_.Facts->WordId);
+    } else {
+      lastRecord_.Key = form.Word;
+      lastRecord_.Key += '\x01';
+      lastRecord_.Key += static_cast<char>(form.Class);
+      lastRecord_.Key += static_cast<char>(form.Pattern);
+    }
+  }
+  const std::optional<dictionary::RecordFacts>& facts = lastRecord_.Facts;
   const bool own = lower == query_.Typed();
-  auto found = groupOf_.find(key);
-  if (found == groupOf_.end() && (own || form.Kind != rhyme::RhymeKind::None)) {
-    found = groupOf_.emplace(key, groups_.size()).first;
+  auto found = groupOf_.find(lastRecord_.Key);
+  if (found == groupOf_.end()) {
+    found = groupOf_.emplace(lastRecord_.Key, groups_.size()).first;
     Group group;
     group.Lemma = rhyme::LowerCase(facts ? std::string(evidence_.Facts.Lemma(facts->WordId)) : form.Word);
     if (group.Lemma.empty()) group.Lemma = rhyme::LowerCase(form.Word);
@@ -97,17 +125,15 @@ void RhymeRanker::Add(FoundForm&& form) {
     group.Best.Sequence = UINT64_MAX;
     groups_.push_back(std::move(group));
   }
-  if (found == groupOf_.end()) return;
   Group& group = groups_[found->second];
   if (own && !group.Own) {
     group.Own = true;
     ownLemmas_.push_back(group.Lemma);
   }
-  if (form.Kind == rhyme::RhymeKind::None) return;
   if (options_.Syllables && !options_.Syllables->Holds(form.Syllables)) return;
   if (!evidence_.Facts.IsRealForm(form.Form)) return;
   Entry entry{std::move(form), 0, sequence_++};
-  entry.Score = Score(entry.Form);
+  entry.Score = Score(entry.Form, lower);
   const auto better = [](const Entry& a, const Entry& b) {
     return a.Score != b.Score ? a.Score > b.Score : a.Sequence < b.Sequence;
   };

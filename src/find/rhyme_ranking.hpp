@@ -40,11 +40,13 @@ class RhymeQuery {
   std::size_t RhymeSize() const { return rhyme_.size(); }
   // The rhyme's part of a form's sounds, as shown in the matched field.
   std::string MatchedText(std::string_view formSounds) const;
+  bool HasPartners() const { return !partners_.empty(); }
   // Times poets rhymed the (lower-case) form with the typed word.
   std::uint32_t Poets(const std::string& lowerForm) const;
 
  private:
   std::string typed_, sounds_, rhyme_;
+  std::string lastSyllable_;  // the rhyme from the last syllable's vowel, when shorter
   int syllables_ = 0;
   std::unordered_map<std::string, std::uint32_t> partners_;
 };
@@ -87,7 +89,7 @@ class RhymeRanker : public FormReceiver {
     std::string Lemma;          // the dictionary word, or the record's Word
     bool Own = false;           // the typed word is one of its forms
   };
-  double Score(const FoundForm& form) const;
+  double Score(const FoundForm& form, const std::string& lowerForm) const;
   bool InFamily(const Group& group) const;
 
   const RhymeQuery& query_;
@@ -98,6 +100,11 @@ class RhymeRanker : public FormReceiver {
   std::vector<Group> groups_;
   std::unordered_map<std::string, std::size_t> groupOf_;
   std::vector<std::string> ownLemmas_;
+  struct LastRecord {
+    std::string Word, Key;
+    std::uint8_t Class = 0, Pattern = 0;
+    std::optional<dictionary::RecordFacts> Facts;
+  } lastRecord_;
 };
 
 }  // namespace find

@@ -13,6 +13,7 @@ std::string_view RhymeKindName(RhymeKind kind) {
     case RhymeKind::Length: return "length";
     case RhymeKind::Voicing: return "voicing";
     case RhymeKind::Consonant: return "consonant";
+    case RhymeKind::LastSyllable: return "last-syllable";
     case RhymeKind::Perfect:
     case RhymeKind::None: break;
   }
@@ -77,12 +78,23 @@ std::vector<std::string> SoundAlikeSpellings(std::string_view word, int letters)
   const std::size_t first = word.size() > static_cast<std::size_t>(letters) ? word.size() - letters : 0;
   for (std::size_t i = word.size(); i-- > first && places.size() < 3;)
     if (kFrom.find(word[i]) != std::string_view::npos) places.push_back(i);
+  // Voicing pairs of a last consonant, both ways, as one letter each (ch has none).
+  constexpr std::string_view kVoiced = "bdďgvzžBDĎGVZŽ"_cp, kVoiceless = "ptťkfsšPTŤKFSŠ"_cp;
+  std::optional<char> pair;
+  if (!word.empty()) {
+    if (const auto at = kVoiced.find(word.back()); at != std::string_view::npos) pair = kVoiceless[at];
+    else if (const auto at2 = kVoiceless.find(word.back()); at2 != std::string_view::npos) pair = kVoiced[at2];
+  }
   std::vector<std::string> spellings;
-  for (unsigned mask = 1; mask < (1u << places.size()); ++mask) {
-    std::string other(word);
-    for (std::size_t k = 0; k < places.size(); ++k)
-      if (mask & (1u << k)) other[places[k]] = kTo[kFrom.find(other[places[k]])];
-    spellings.push_back(std::move(other));
+  for (int voicing = 0; voicing <= (pair ? 1 : 0); ++voicing) {
+    for (unsigned mask = 0; mask < (1u << places.size()); ++mask) {
+      if (mask == 0 && voicing == 0) continue;
+      std::string other(word);
+      if (voicing) other.back() = *pair;
+      for (std::size_t k = 0; k < places.size(); ++k)
+        if (mask & (1u << k)) other[places[k]] = kTo[kFrom.find(other[places[k]])];
+      spellings.push_back(std::move(other));
+    }
   }
   return spellings;
 }

@@ -15,10 +15,12 @@ namespace rhyme {
 // Perfect: every sound agrees. The near kinds differ in one way only:
 // Length, vowels of one quality but another length (láska / maska);
 // Voicing, consonants of one voicing pair (koza / kosa); Consonant, one
-// consonant differs (noc / jenom). None: no rhyme.
-enum class RhymeKind : std::uint8_t { Perfect, Length, Voicing, Consonant, None };
+// consonant differs (noc / jenom). LastSyllable: only the sounds from the
+// last syllable's vowel agree, where the rhyme runs from an earlier one
+// (hvězdami / mi). None: no rhyme.
+enum class RhymeKind : std::uint8_t { Perfect, Length, Voicing, Consonant, LastSyllable, None };
 
-// "" for Perfect and None; "length", "voicing", "consonant".
+// "" for Perfect and None; "length", "voicing", "consonant", "last-syllable".
 std::string_view RhymeKindName(RhymeKind kind);
 
 // Which vowel a rhyme runs from. LastVowel: the last syllable's.
@@ -41,8 +43,9 @@ int RhymeLetterCount(std::string_view cp852Word, RhymeVowel vowel);
 
 // The other spellings of the word's last `letters` letters that sound the
 // same, i for y and í for ý and back (křídla: křýdla; síly: sily, síli,
-// sili): a search by letters finds the rhymes of every spelling only when
-// it looks for each. At most the last three such letters are varied.
+// sili), and a last consonant of a voicing pair as its pair (svět: svěd,
+// řád: řát): a search by letters finds the rhymes of every spelling only
+// when it looks for each. At most the last three i and y are varied.
 std::vector<std::string> SoundAlikeSpellings(std::string_view cp852Word, int letters);
 
 // Compares a rhyme (the query's sounds from its RhymeStart on) with the

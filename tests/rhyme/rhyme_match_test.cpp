@@ -89,6 +89,8 @@ TEST(RhymeMatchTest, SpellingsThatSoundAlike) {
   EXPECT_EQ(spellings("síly", 1), "síli ");
   EXPECT_EQ(spellings("noc", 2), "");
   EXPECT_EQ(spellings("BYLI", 2), "BYLY ");
+  EXPECT_EQ(spellings("svět", 2), "svěd ");
+  EXPECT_EQ(spellings("byt", 2), "bit byd bid ");
 }
 
 }  // namespace
