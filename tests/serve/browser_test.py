@@ -103,8 +103,8 @@ def main():
         field = driver.find_element(By.ID, "slovo")
         field.send_keys("láska")
         wait.until(lambda d: "páska" in words_shown(d))
-        # The ranked list: rhymes by ear from the rhyme vowel, without the word itself.
-        assert "dneska" not in words_shown(driver) and "láska" not in words_shown(driver), words_shown(driver)
+        # The ranked list: rhymes by ear, the perfect one first, without the word itself.
+        assert words_shown(driver)[0] == "páska" and "láska" not in words_shown(driver), words_shown(driver)
         assert query_of(driver).get("slovo") == ["láska"], driver.current_url
         groups = [h.text for h in driver.find_elements(By.CSS_SELECTOR, "#vysledky h2")]
         assert groups and all("slabik" in g for g in groups), groups
