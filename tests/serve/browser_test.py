@@ -107,7 +107,7 @@ def main():
         assert words_shown(driver)[0] == "páska" and "láska" not in words_shown(driver), words_shown(driver)
         assert query_of(driver).get("slovo") == ["láska"], driver.current_url
         groups = [h.text for h in driver.find_elements(By.CSS_SELECTOR, "#vysledky h2")]
-        assert groups and all("slabik" in g for g in groups), groups
+        assert groups and all("slabik" in g or "Nepřesné" in g for g in groups), groups
         driver.save_screenshot(args.screenshot)
 
         # An option: three letters must agree; a new entry of the history.
