@@ -235,9 +235,7 @@ FindParse ParseFindArguments(const std::vector<std::string>& args, FindCommand& 
       return FindParse::Help;
     } else if (arg == "--version") {
       return FindParse::Version;
-    } else if (const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                                [&](const FindOption& row) { return row.Name == arg; });
-               option != std::end(kOptions)) {
+    } else if (const FindOption* option = platform::FindOptionRow(FindOptions(), arg)) {
       if (option->TakesValue && i + 1 == args.size()) {
         error = "option " + arg + " needs a value";
         return FindParse::Error;

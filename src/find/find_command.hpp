@@ -14,6 +14,7 @@
 
 #include "find/hit_formats.hpp"
 #include "find/hit_selection.hpp"
+#include "platform/option_table.hpp"
 #include "search/search_request.hpp"
 
 namespace find {
@@ -45,12 +46,9 @@ HitOrder OrderOf(const FindCommand& command);
 bool LettersAuto(const FindCommand& command);
 
 // One option of the table: its name, whether a value follows it, and what
-// it sets (false, with the reason in error, for a bad value).
-struct FindOption {
-  std::string_view Name;
-  bool TakesValue;
-  bool (*Apply)(FindCommand& command, const std::string& value, std::string& error);
-};
+// it sets (false, with the reason in error, for a bad value); the style
+// of every program's command line (platform/option_table.hpp).
+using FindOption = platform::OptionRow<FindCommand>;
 std::span<const FindOption> FindOptions();
 
 // The names that --off takes, each with the option flag it turns off.

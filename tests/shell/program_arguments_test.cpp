@@ -62,7 +62,8 @@ TEST(ProgramArgumentsTest, AReasonShowsTheControlCharactersOfAnArgumentAsPicture
       {"rymbar-find", {"--letters", "\x1b[2J", "x"}, "rymbar-find: letter count '←[2J' is not a number from 1 to 30 nor auto"},
       {"rymbar-find", {"--dir", "\x1b[1m\r", "x"}, "rymbar-find: cannot enter directory ←[1m♪"},
       {"rymbar-import", {"--min-forms", "\x1b[2J"}, "rymbar-import: --min-forms needs a number from 1 to 100, not ←[2J"},
-      {"rymbar-import", {"--bogus\x7f\x9b"}, "rymbar-import: unknown argument --bogus⌂Ť"},
+      {"rymbar-import", {"--bogus\x7f\x9b"}, "rymbar-import: unknown option --bogus⌂Ť"},
+      {"rymbar-import", {"--max-wrong", "10", "--tables"}, "rymbar-import: option --tables needs a value"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = RunProgram(c.program, c.args, "out");

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/common_words.hpp"
 #include "dictionary/import/dictionary_figures.hpp"
@@ -15,6 +16,7 @@
 #include "platform/cp852.hpp"
 #include "platform/files.hpp"
 #include "platform/installation.hpp"
+#include "platform/option_table.hpp"
 
 namespace {
 
@@ -44,34 +46,43 @@ std::string Percent(double share) {
   return text;
 }
 
+struct FiguresCommand {
+  std::string Dic = RYMBAR_DEFAULT_DIC, Aff = RYMBAR_DEFAULT_AFF, Tables = RYMBAR_DEFAULT_TABLES,
+              Slova = RYMBAR_DEFAULT_SLOVA, Common = RYMBAR_DEFAULT_COMMON;
+  bool Ranks = false;
+};
+
+constexpr platform::OptionRow<FiguresCommand> kOptions[] = {
+    {"--dic", true, [](FiguresCommand& c, const std::string& v, std::string&) { return c.Dic = v, true; }},
+    {"--aff", true, [](FiguresCommand& c, const std::string& v, std::string&) { return c.Aff = v, true; }},
+    {"--tables", true, [](FiguresCommand& c, const std::string& v, std::string&) { return c.Tables = v, true; }},
+    {"--slova", true, [](FiguresCommand& c, const std::string& v, std::string&) { return c.Slova = v, true; }},
+    {"--common", true, [](FiguresCommand& c, const std::string& v, std::string&) { return c.Common = v, true; }},
+    {"--ranks", false, [](FiguresCommand& c, const std::string&, std::string&) { return c.Ranks = true; }},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dic = RYMBAR_DEFAULT_DIC, aff = RYMBAR_DEFAULT_AFF, tablesPath = RYMBAR_DEFAULT_TABLES,
-              slova = RYMBAR_DEFAULT_SLOVA, commonPath = RYMBAR_DEFAULT_COMMON;
-  bool ranks = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    std::string* value = arg == "--dic" ? &dic : arg == "--aff" ? &aff : arg == "--tables" ? &tablesPath
-                                             : arg == "--slova" ? &slova : arg == "--common" ? &commonPath : nullptr;
-    if (arg == "--help") {
+  FiguresCommand command;
+  std::string error;
+  switch (platform::ParseOptionLine<FiguresCommand>(std::vector<std::string>(argv + 1, argv + argc), kOptions,
+                                                    command, error)) {
+    case platform::ParsedLine::Help:
       PrintUsage(std::cout);
       return 0;
-    }
-    if (arg == "--version") {
+    case platform::ParsedLine::Version:
       std::cout << platform::VersionText("rymbar-dictionary-figures") << std::flush;
       return std::cout ? 0 : kExitBadInput;
-    }
-    if (arg == "--ranks") {
-      ranks = true;
-      continue;
-    }
-    if (!value || i + 1 >= argc) {
-      PrintUsage(std::cerr);
+    case platform::ParsedLine::Error:
+      std::cerr << "rymbar-dictionary-figures: " << platform::Utf8ToScreenUtf8(error) << "\n";
       return kExitBadInput;
-    }
-    *value = argv[++i];
+    case platform::ParsedLine::Run:
+      break;
   }
+  const std::string &dic = command.Dic, &aff = command.Aff, &tablesPath = command.Tables, &slova = command.Slova,
+                    &commonPath = command.Common;
+  const bool ranks = command.Ranks;
   using namespace dictionary;
   using namespace dictionary::importer;
   grammar::GrammarBlock tables{};

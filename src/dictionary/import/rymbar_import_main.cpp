@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/import/dictionary_import.hpp"
 #include "dictionary/common_words.hpp"
@@ -15,6 +16,7 @@
 #include "platform/cp852.hpp"
 #include "platform/data_directory.hpp"
 #include "platform/installation.hpp"
+#include "platform/option_table.hpp"
 
 namespace {
 
@@ -72,58 +74,74 @@ void PrintUsage(std::ostream& out) {
 // paths, whose control characters show as pictures.
 void Say(std::string_view reason) { std::cerr << "rymbar-import: " << platform::Utf8ToScreenUtf8(reason) << "\n"; }
 
+using ImportOptions = dictionary::importer::ImportOptions;
+
+// A whole number from least to most.
+template <class Number>
+bool SetNumber(Number& number, std::string_view option, const std::string& text, unsigned least, unsigned most,
+               std::string& error) {
+  unsigned value = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (failure != std::errc() || end != text.data() + text.size() || value < least || value > most) {
+    error = std::string(option) + " needs a number from " + std::to_string(least) + " to " + std::to_string(most) +
+            ", not " + text;
+    return false;
+  }
+  number = static_cast<Number>(value);
+  return true;
+}
+
+constexpr platform::OptionRow<ImportOptions> kOptions[] = {
+    {"--dic", true, [](ImportOptions& o, const std::string& v, std::string&) { return o.DicPath = v, true; }},
+    {"--aff", true, [](ImportOptions& o, const std::string& v, std::string&) { return o.AffPath = v, true; }},
+    {"--tables", true, [](ImportOptions& o, const std::string& v, std::string&) { return o.TablesPath = v, true; }},
+    {"--output", true,
+     [](ImportOptions& o, const std::string& v, std::string&) { return o.OutputDirectory = v, true; }},
+    {"--common", true,
+     [](ImportOptions& o, const std::string& v, std::string&) { return o.CommonWordsPath = v, true; }},
+    {"--include-names", false, [](ImportOptions& o, const std::string&, std::string&) { return o.IncludeNames = true; }},
+    {"--max-wrong", true,
+     [](ImportOptions& o, const std::string& v, std::string& e) {
+       return SetNumber(o.Rates.MaxWrongPercent, "--max-wrong", v, 0, 100, e);
+     }},
+    {"--min-forms", true,
+     [](ImportOptions& o, const std::string& v, std::string& e) {
+       return SetNumber(o.Rates.MinForms, "--min-forms", v, 1, 100, e);
+     }},
+    {"--common-top", true,
+     [](ImportOptions& o, const std::string& v, std::string& e) {
+       return SetNumber(o.CommonWordsTop, "--common-top", v, 0, 10000000, e);
+     }},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  dictionary::importer::ImportOptions options{RYMBAR_DEFAULT_DIC, RYMBAR_DEFAULT_AFF, DefaultTables(), ".", false, {},
-                                                DefaultCommonWords(), RYMBAR_DEFAULT_COMMON_TOP};
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    std::string* value = arg == "--dic"      ? &options.DicPath
-                         : arg == "--aff"    ? &options.AffPath
-                         : arg == "--tables" ? &options.TablesPath
-                         : arg == "--output" ? &options.OutputDirectory
-                         : arg == "--common" ? &options.CommonWordsPath
-                                             : nullptr;
-    if (arg == "--help" || arg == "--version") {
-      if (arg == "--help") PrintUsage(std::cout);
+  ImportOptions options{RYMBAR_DEFAULT_DIC, RYMBAR_DEFAULT_AFF, DefaultTables(), ".", false, {},
+                        DefaultCommonWords(), RYMBAR_DEFAULT_COMMON_TOP};
+  std::string error;
+  const platform::ParsedLine parsed = platform::ParseOptionLine<ImportOptions>(
+      std::vector<std::string>(argv + 1, argv + argc), kOptions, options, error);
+  switch (parsed) {
+    case platform::ParsedLine::Help:
+    case platform::ParsedLine::Version:
+      if (parsed == platform::ParsedLine::Help) PrintUsage(std::cout);
       else std::cout << platform::VersionText("rymbar-import");
       std::cout.flush();
       if (std::cout) return 0;
       Say("cannot write the output");
       return kExitBadInput;
-    } else if (arg == "--include-names") {
-      options.IncludeNames = true;
-    } else if ((arg == "--max-wrong" || arg == "--min-forms" || arg == "--common-top") && i + 1 < argc) {
-      const std::string_view text = argv[++i];
-      const unsigned least = arg == "--min-forms" ? 1 : 0, most = arg == "--common-top" ? 10000000 : 100;
-      unsigned number = 0;
-      const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
-      if (failure != std::errc() || end != text.data() + text.size() || number < least || number > most) {
-        Say(std::string(arg) + " needs a number from " + std::to_string(least) + " to " + std::to_string(most) +
-            ", not " + std::string(text));
-        return kExitBadInput;
-      }
-      if (arg == "--max-wrong")
-        options.Rates.MaxWrongPercent = static_cast<int>(number);
-      else if (arg == "--min-forms")
-        options.Rates.MinForms = number;
-      else
-        options.CommonWordsTop = number;
-    } else if (value && i + 1 < argc) {
-      *value = argv[++i];
-    } else {
-      Say((value ? "missing value for " : "unknown argument ") + std::string(arg));
-      PrintUsage(std::cerr);
+    case platform::ParsedLine::Error:
+      Say(error);
       return kExitBadInput;
-    }
+    case platform::ParsedLine::Run:
+      break;
   }
 
   // A write past the file-size limit fails and is reported, and the old
   // SLOVA stays, instead of the signal ending the run half-way.
   std::signal(SIGXFSZ, SIG_IGN);
   dictionary::importer::ImportSummary summary;
-  std::string error;
   switch (dictionary::importer::ImportDictionary(options, summary, std::cerr, error)) {
     case dictionary::importer::ImportResult::BadInput:
       Say(error);
