@@ -43,7 +43,11 @@ const ParamRow* FindParam(std::string_view name) {
 
 Answer BadRequest(std::string_view czech, std::string_view english) { return ErrorAnswer(400, czech, english); }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '\'');
+  quoted.append(text).push_back('\'');
+  return quoted;
+}
 
 // The word's own checks, in both languages; rymbar-find refuses the same.
 std::optional<Answer> CheckWord(const std::string& utf8) {

@@ -96,4 +96,22 @@ TEST(ServeCommand, ListensOnTheAddressItIsGiven) {
   EXPECT_EQ(server.Stop(), 0);
 }
 
+// --open hands the address to xdg-open as one argument, never to a shell.
+TEST(ServeCommand, OpenGivesTheAddressToTheDesktopsBrowser) {
+  FixtureDirectory dir;
+  const std::filesystem::path bin = dir.path() / "bin", seen = dir.path() / "seen";
+  std::filesystem::create_directory(bin);
+  findcommand::WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + seen.string() + ".new'\nmv '" +
+                                               seen.string() + ".new' '" + seen.string() + "'\n");
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  ServerProcess server({"--dir", dir.path().string(), "--port", "0", "--open"});
+  ::setenv("PATH", path.c_str(), 1);
+  ASSERT_GT(server.port(), 0);
+  for (int i = 0; i < 100 && !std::filesystem::exists(seen); ++i) ::usleep(50000);
+  EXPECT_EQ(findcommand::ReadAll(seen), "1|http://127.0.0.1:" + std::to_string(server.port()) + "/|");
+  EXPECT_EQ(server.Stop(), 0);
+}
+
 }  // namespace
