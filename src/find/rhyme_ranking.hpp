@@ -54,9 +54,9 @@ class RhymeQuery {
 struct RankOptions {
   bool Family = false;  // the typed word's own forms and family at the end
   bool Forms = false;   // every rhyming form of each word, after its best one
-  std::optional<std::size_t> Limit;  // output lines
+  std::optional<std::size_t> Limit{};  // output lines
   std::size_t Offset = 0;            // lines left out at the head, before the limit counts
-  std::optional<SyllableRange> Syllables;
+  std::optional<SyllableRange> Syllables{};
 };
 
 // The sources of evidence a ranking reads; all may know nothing.
