@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The result writer: puts the hits of a search onto the TextPage, one
-// entry per dictionary record with a rhyme (header, then the hits with
-// commas, continuing on "... " lines), until the page's 100 lines are
-// full. It fills page cells only, in colours of its own; the viewer shows
-// them after the run.
+// The result writer: puts the hits of a search onto a result page laid
+// out as the TextPage, one entry per dictionary record with a rhyme
+// (header, then the hits with commas, continuing on "... " lines), until
+// the page's 100 lines are full. It fills the cells of its own page only,
+// in colours of its own; the dialog copies the page onto the TextPage for
+// the viewer.
 
 #include <array>
 #include <cstdint>

@@ -92,6 +92,7 @@ TEST(FindThreadsTest, RunFindAtOnceWritesWhatItWritesAlone) {
       {"--letters", "3", "--format", "json", "--sort", "quality", "--limit", "200", "láska"},
       {"--letters", "4", "--format", "tsv", "--sort", "alpha", "kost"},
       {"--letters", "3", "--format", "words", "--sort", "common", "--off", "nouns", "moře"},
+      {"--format", "json", "--sort", "rhyme", "--limit", "100", "srdce"},
   };
   std::vector<std::function<std::string()>> jobs;
   for (const std::vector<std::string>& args : argumentLists) {
