@@ -67,9 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(!facts.Empty(), "an encoded file loads");
   for (const auto& [key, value] : expected) {
     const auto& [word, wordClass, pattern] = key;
-    // Records of a class and pattern that the importer never makes are left out.
-    const bool storable = (wordClass == dictionary::Noun) || pattern == 0 ||
-                          (wordClass == dictionary::Adjective && pattern <= 3);
+    // Records of a class and pattern that the importer never makes, and
+    // words longer than 253 bytes, are left out.
+    const bool storable = ((wordClass == dictionary::Noun) || pattern == 0 ||
+                           (wordClass == dictionary::Adjective && pattern <= 3)) &&
+                          word.size() <= 253;
     const auto got = facts.Of(word, wordClass, pattern);
     if (!storable || wordClass == dictionary::ClassNone) {
       Check(!got, "a record the format cannot hold has no facts");
@@ -77,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(got.has_value(), "every kept record has its facts");
     Check(got->WordId == value.first && static_cast<int>(got->Pos) == value.second, "the facts are the record's");
-    Check(!facts.IsRealForm(word + "q"), "a rejected form is known");
+    if (word.size() + 1 <= 253) Check(!facts.IsRealForm(word + "q"), "a rejected form is known");
   }
   AskAnything(facts, bytes);
   return 0;
