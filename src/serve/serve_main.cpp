@@ -67,7 +67,21 @@ int main(int argc, char** argv) {
     case serve::ServeParsed::Run:
       break;
   }
-  const std::string directory = options.Directory.value_or(platform::SearchDirectory(dictionary::kDictionaryDirectory));
+  std::string directory = ".";
+  if (options.Directory) {
+    directory = *options.Directory;
+  } else {
+    // New words are stored, so the server works where the terminal
+    // program does: an installed copy in the user's data directory, made
+    // and filled from the shipped data on first use (rymbar-find, which
+    // changes nothing, reads the shipped data until then).
+    std::string notice;
+    if (!platform::EnterWorkingDirectory(dictionary::kDictionaryDirectory, error, notice)) {
+      Say(error);
+      return 2;
+    }
+    if (!notice.empty()) Say(notice);
+  }
   std::error_code failed;
   const std::filesystem::path absolute = std::filesystem::absolute(directory, failed);
   // New words are appended relative to the data directory, which stays

@@ -8,7 +8,8 @@ namespace serve {
 const char kServeUsage[] =
     "usage: rymbar-serve [--dir DIR] [--port N] [--listen ADDR] [--open]\n"
     "  --dir DIR      directory holding SLOVA, verse.cfg and common-words.txt\n"
-    "                 (default: as rymbar-find finds it)\n"
+    "                 (default: the current one when it holds SLOVA, else the\n"
+    "                 user's data directory, made from the shipped data)\n"
     "  --port N       the port to listen on, 0 for a free one (default 8080)\n"
     "  --listen ADDR  the address to listen on (default 127.0.0.1, this machine only)\n"
     "  --open         open the page in the desktop's browser\n"

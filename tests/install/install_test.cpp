@@ -4,6 +4,7 @@
 // test fixtures (see CMakeLists.txt) before these tests run.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 
 #include "e2e/vterm_session.hpp"
 #include "platform/data_manifest.hpp"
+#include "serve/serve_process.hpp"
 #include "support/child_process.hpp"
 
 namespace {
@@ -281,6 +283,24 @@ TEST_P(FirstStart, FillsTheDataDirectoryAndLaterStartsKeepTheUsersFiles) {
 INSTANTIATE_TEST_SUITE_P(DataHomes, FirstStart,
                          ::testing::Values(DataHome{"Home", false}, DataHome{"XdgDataHome", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The server stores new words, so an installed copy works where the
+// terminal program does: in the user's data directory, made on first use.
+TEST_F(InstalledCopy, TheServerAddsWordsToTheUsersDataDirectory) {
+  servetest::ServerProcess server({"-c", "cd " + Quoted(work_) + " && exec env -u XDG_DATA_HOME HOME=" + Quoted(home_) +
+                                             " " + Quoted(kPrefix / "bin/rymbar-serve") + " --port 0"},
+                                  "/bin/sh");
+  ASSERT_GT(server.port(), 0) << server.firstLine();
+  httplib::Client client("127.0.0.1", server.port());
+  const auto added = client.Post("/api/words", {{"Origin", "http://127.0.0.1:" + std::to_string(server.port())}},
+                                 R"({"word": "zzmásk", "class": 1, "pattern": 6})", "application/json");
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->status, 201) << added->body;
+  EXPECT_TRUE(ReadAll(home_ / ".local/share/rymbar/SLOVA/z.txt").ends_with("zzm\xA0sk,1,6\r\n"));
+  EXPECT_EQ(server.Stop(), 0);
+  EXPECT_EQ(Tree(kPrefix / "share/rymbar").count("SLOVA/z.txt"), 1u);
+  EXPECT_EQ(ReadAll(kPrefix / "share/rymbar/SLOVA/z.txt"), ReadAll(kShippedData / "SLOVA/z.txt")) << "the shipped data stays";
+}
 
 TEST_F(InstalledCopy, StartedWhereADictionaryIsItWorksThere) {
   fs::create_directory(work_ / "SLOVA");

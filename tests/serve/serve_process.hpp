@@ -39,7 +39,8 @@ class FixtureDirectory {
 
 class ServerProcess {
  public:
-  explicit ServerProcess(const std::vector<std::string>& args) {
+  // The build's rymbar-serve, or another program that ends up as it.
+  explicit ServerProcess(const std::vector<std::string>& args, std::string program = RYMBAR_BUILD_DIR "/rymbar-serve") {
     int out[2];
     if (::pipe(out) != 0) return;
     std::fflush(nullptr);
@@ -51,7 +52,6 @@ class ServerProcess {
       ::close(out[0]);
       ::close(out[1]);
       std::vector<char*> argv;
-      static std::string program = RYMBAR_BUILD_DIR "/rymbar-serve";
       argv.push_back(program.data());
       for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
