@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "grammar/syllables.hpp"
 
+#include "grammar/czech_letters.hpp"
 #include "platform/cp852.hpp"
 
 namespace grammar {
@@ -9,11 +10,10 @@ namespace {
 
 enum class Sound { Vowel, Consonant, Liquid, Other };
 
-constexpr std::string_view kVowels = "aáeéěiíoóuúůyýAÁEÉĚIÍOÓUÚŮYÝ"_cp;
 constexpr std::string_view kCzechConsonants = "čďňřšťžČĎŇŘŠŤŽ"_cp;
 
 Sound SoundOf(char ch) {
-  if (kVowels.find(ch) != std::string_view::npos) return Sound::Vowel;
+  if (IsVowelLetter(ch)) return Sound::Vowel;
   if (ch == 'r' || ch == 'R' || ch == 'l' || ch == 'L') return Sound::Liquid;
   const bool ascii = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
   if (ascii || kCzechConsonants.find(ch) != std::string_view::npos) return Sound::Consonant;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "grammar/written_form.hpp"
 
+#include "grammar/czech_letters.hpp"
 #include "platform/cp852.hpp"
 
 namespace grammar {
@@ -9,7 +10,6 @@ namespace {
 
 constexpr char kECaron = "ě"_cp[0];
 constexpr char kIAcute = "í"_cp[0];
-constexpr std::string_view kVowels = "aeiouyáéíóúůýě"_cp;
 // Consonants after which ě is written as such (it softens them).
 constexpr std::string_view kBeforeECaron = "bpvfmdtn";
 
@@ -26,7 +26,7 @@ std::string WrittenForm(std::string_view stem, std::string_view ending) {
     form.back() = kHardConsonants[soft];
     if (first == 'e') first = kECaron;
   } else if (first == kECaron && kBeforeECaron.find(form.back()) == std::string_view::npos &&
-             kVowels.find(form.back()) == std::string_view::npos) {
+             !IsVowelLetter(form.back())) {
     first = 'e';
   }
   form += first;

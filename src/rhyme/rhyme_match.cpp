@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "grammar/czech_letters.hpp"
 #include "platform/cp852.hpp"
 #include "rhyme/pronunciation.hpp"
 
@@ -41,8 +42,7 @@ std::size_t RhymeStart(std::string_view sounds, RhymeVowel vowel) {
 }
 
 int RhymeLetterCount(std::string_view word, RhymeVowel vowel) {
-  constexpr std::string_view kVowels = "aáeéěiíoóuúůyýAÁEÉĚIÍOÓUÚŮYÝ"_cp;
-  auto isVowel = [&](std::size_t i) { return i < word.size() && kVowels.find(word[i]) != std::string_view::npos; };
+  auto isVowel = [&](std::size_t i) { return i < word.size() && grammar::IsVowelLetter(word[i]); };
   auto isLetter = [&](std::size_t i) {
     if (i >= word.size()) return false;
     const char ch = word[i];
