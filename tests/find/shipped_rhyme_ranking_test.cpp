@@ -35,8 +35,9 @@ const FindData& ShippedData() {
 }
 
 // The default ranked list of a word (UTF-8), as --format words prints it.
-std::vector<std::string> Ranked(const std::string& word, std::size_t limit) {
+std::vector<std::string> Ranked(const std::string& word, std::size_t limit, bool verbs = true) {
   FindCommand command;
+  command.Search.Options.Flag(search::SearchOptions::kVerbs) = verbs;
   command.Format = HitFormat::Words;
   command.Selection.Limit = limit;
   std::string error;
@@ -63,7 +64,7 @@ TEST(ShippedRhymeRankingTest, PoetsPartnersStandNearTheTop) {
   // The searches run side by side, as the web server runs them.
   std::map<std::string, std::shared_future<std::vector<std::string>>> lists;
   for (const std::string& word : words)
-    lists.emplace(word, std::async(std::launch::async, Ranked, word, 100).share());
+    lists.emplace(word, std::async(std::launch::async, [word] { return Ranked(word, 100); }).share());
   std::size_t first20 = 0, first100 = 0, searches = 0;
   for (const auto& [a, b] : pairs) {
     for (const auto& [query, partner] : {std::pair(a, b), std::pair(b, a)}) {
@@ -114,6 +115,15 @@ TEST(ShippedRhymeRankingTest, TheFirstTwentyOfCommonRhymeWordsHoldNoFamilyAndNoN
       EXPECT_FALSE(junk.contains(form)) << word << ": " << form;
       EXPECT_TRUE(facts.IsRealForm(*platform::Utf8ToCp852(form))) << word << ": " << form;
     }
+  }
+}
+
+TEST(ShippedRhymeRankingTest, VerbsOffLeavesOutVerbsStoredAsUninflectedRecords) {
+  // dívat, dávat and spát are uninflected records; the word facts know them as verbs.
+  const std::vector<std::string> all = Ranked("zpívat", 20), nouns = Ranked("zpívat", 20, false);
+  for (const char* verb : {"dívat", "dávat", "spát"}) {
+    EXPECT_NE(std::find(all.begin(), all.end(), verb), all.end()) << verb;
+    EXPECT_EQ(std::find(nouns.begin(), nouns.end(), verb), nouns.end()) << verb;
   }
 }
 
