@@ -78,7 +78,10 @@ double KindCost(rhyme::RhymeKind kind) {
 
 }  // namespace
 
-double RhymeRanker::Score(const FoundForm& form, const std::string& lower) const {
+// The most that line ends in verse add to a score.
+constexpr double kLineEndWeight = 0.4, kMostLineEndBonus = kLineEndWeight * 10.0;
+
+double RhymeRanker::ScoreBeforeLineEnds(const FoundForm& form) const {
   double score = -KindCost(form.Kind);
   // A rich rhyme: sounds agree before the rhyme too (láska / hláska).
   if (form.AgreeingSounds > query_.RhymeSize())
@@ -87,9 +90,12 @@ double RhymeRanker::Score(const FoundForm& form, const std::string& lower) const
   score -= extra > 0 ? 1.2 * extra : 0.7 * -extra;
   score -= CommonnessCost(form.Rank, evidence_.CommonWords.Unlisted());
   if (form.Poets > 0) score += 4.0 + 0.7 * std::log2(static_cast<double>(form.Poets));
-  const rhyme::VerseCounts counts = evidence_.Verse.Counts(lower);
-  score += 0.4 * std::min(std::log2(1.0 + counts.RhymeEnds), 10.0);
   return score;
+}
+
+double RhymeRanker::LineEndBonus(const std::string& lower) const {
+  const rhyme::VerseCounts counts = evidence_.Verse.Counts(lower);
+  return kLineEndWeight * std::min(std::log2(1.0 + counts.RhymeEnds), 10.0);
 }
 
 void RhymeRanker::Add(FoundForm&& form) {
@@ -131,13 +137,17 @@ void RhymeRanker::Add(FoundForm&& form) {
     ownLemmas_.push_back(group.Lemma);
   }
   if (options_.Syllables && !options_.Syllables->Holds(form.Syllables)) return;
+  // A form that cannot beat its word's best is passed over before the
+  // costlier lookups (one line a word shows the best only).
+  const double before = ScoreBeforeLineEnds(form);
+  const bool empty = group.Best.Sequence == UINT64_MAX;
+  if (!options_.Forms && !empty && before + kMostLineEndBonus < group.Best.Score) return;
   if (!evidence_.Facts.IsRealForm(form.Form)) return;
   Entry entry{std::move(form), 0, sequence_++};
-  entry.Score = Score(entry.Form, lower);
+  entry.Score = before + LineEndBonus(lower);
   const auto better = [](const Entry& a, const Entry& b) {
     return a.Score != b.Score ? a.Score > b.Score : a.Sequence < b.Sequence;
   };
-  const bool empty = group.Best.Sequence == UINT64_MAX;
   if (empty) {
     group.Best = std::move(entry);
     return;

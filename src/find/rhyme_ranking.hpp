@@ -89,7 +89,8 @@ class RhymeRanker : public FormReceiver {
     std::string Lemma;          // the dictionary word, or the record's Word
     bool Own = false;           // the typed word is one of its forms
   };
-  double Score(const FoundForm& form, const std::string& lowerForm) const;
+  double ScoreBeforeLineEnds(const FoundForm& form) const;
+  double LineEndBonus(const std::string& lowerForm) const;
   bool InFamily(const Group& group) const;
 
   const RhymeQuery& query_;
