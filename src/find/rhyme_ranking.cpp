@@ -16,6 +16,7 @@ RhymeQuery::RhymeQuery(std::string_view typedWord, const rhyme::VerseEvidence& e
   lastSyllable_ = sounds_.substr(rhyme::RhymeStart(sounds_, rhyme::RhymeVowel::LastVowel));
   if (lastSyllable_.size() >= rhyme_.size()) lastSyllable_.clear();
   syllables_ = rhyme::CountNuclei(sounds_);
+  twoSyllables_ = std::max(rhyme_.size(), sounds_.size() - rhyme::RhymeStart(sounds_, rhyme::RhymeVowel::NextToLastVowel));
   partners_ = evidence.Partners(typed_);
 }
 
@@ -86,6 +87,10 @@ double RhymeRanker::ScoreBeforeLineEnds(const FoundForm& form) const {
   // A rich rhyme: sounds agree before the rhyme too (láska / hláska).
   if (form.AgreeingSounds > query_.RhymeSize())
     score += 0.5 * std::min<std::size_t>(form.AgreeingSounds - query_.RhymeSize(), 2);
+  // A word ending in a consonant rhymes from its last vowel, but a poet
+  // prefers the partner whose sounds agree from the vowel before (volím / zvolím).
+  if (query_.TwoSyllableSize() > query_.RhymeSize() && form.AgreeingSounds >= query_.TwoSyllableSize())
+    score += 3.5;
   const int extra = form.Syllables - query_.Syllables();
   score -= extra > 0 ? 1.2 * extra : 0.7 * -extra;
   score -= CommonnessCost(form.Rank, evidence_.CommonWords.Unlisted());

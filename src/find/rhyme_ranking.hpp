@@ -38,6 +38,8 @@ class RhymeQuery {
   // How many final sounds of a form agree exactly with the typed word's.
   std::uint8_t Agreeing(std::string_view formSounds) const;
   std::size_t RhymeSize() const { return rhyme_.size(); }
+  // The sounds from the next-to-last vowel; the rhyme's own size when that is where it starts.
+  std::size_t TwoSyllableSize() const { return twoSyllables_; }
   // The rhyme's part of a form's sounds, as shown in the matched field.
   std::string MatchedText(std::string_view formSounds) const;
   bool HasPartners() const { return !partners_.empty(); }
@@ -47,6 +49,7 @@ class RhymeQuery {
  private:
   std::string typed_, sounds_, rhyme_;
   std::string lastSyllable_;  // the rhyme from the last syllable's vowel, when shorter
+  std::size_t twoSyllables_ = 0;
   int syllables_ = 0;
   std::unordered_map<std::string, std::uint32_t> partners_;
 };
