@@ -92,7 +92,7 @@ double RhymeRanker::ScoreBeforeLineEnds(const FoundForm& form) const {
   if (query_.TwoSyllableSize() > query_.RhymeSize() && form.AgreeingSounds >= query_.TwoSyllableSize())
     score += 3.5;
   const int extra = form.Syllables - query_.Syllables();
-  score -= extra > 0 ? 1.2 * extra : 0.7 * -extra;
+  score -= extra > 0 ? 1.2 * extra : 0.2 * -extra;
   score -= CommonnessCost(form.Rank, evidence_.CommonWords.Unlisted());
   if (form.Poets > 0) score += 4.0 + 0.7 * std::log2(static_cast<double>(form.Poets));
   return score;
