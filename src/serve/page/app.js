@@ -315,22 +315,29 @@ async function preview() {
     setStatus(newStatus, "Napište slovo.", true);
     return;
   }
-  let response;
-  try {
-    response = await fetch("/api/forms?" + params.toString());
-  } catch (e) {
-    setStatus(newStatus, UNREACHABLE, true);
-    return;
-  }
-  if (!response.ok) {
-    setStatus(newStatus, await errorText(response), true);
-    return;
-  }
-  const made = await response.json();
+  const made = await fetchForNewWord("/api/forms?" + params.toString());
+  if (!made) return;
   showForms(made);
   previewed = params.toString();
   saveButton.disabled = false;
   setStatus(newStatus, "Takto se slovo bude skloňovat. Je to správně? Pak ho uložte.");
+}
+
+// The add-word form's answer as JSON; null, with the reason in the form's
+// status line, when the server cannot be reached or refuses.
+async function fetchForNewWord(url, options) {
+  let response;
+  try {
+    response = await fetch(url, options);
+  } catch (e) {
+    setStatus(newStatus, UNREACHABLE, true);
+    return null;
+  }
+  if (!response.ok) {
+    setStatus(newStatus, await errorText(response), true);
+    return null;
+  }
+  return response.json();
 }
 
 function showForms(made) {
@@ -347,22 +354,12 @@ async function save() {
   const params = newWordParams();
   const body = {word: params.get("word"), class: Number(params.get("class"))};
   if (params.get("pattern") !== null) body.pattern = Number(params.get("pattern"));
-  let response;
-  try {
-    response = await fetch("/api/words", {
-      method: "POST",
-      headers: {"Content-Type": "application/json"},
-      body: JSON.stringify(body),
-    });
-  } catch (e) {
-    setStatus(newStatus, UNREACHABLE, true);
-    return;
-  }
-  if (!response.ok) {
-    setStatus(newStatus, await errorText(response), true);
-    return;
-  }
-  const made = await response.json();
+  const made = await fetchForNewWord("/api/words", {
+    method: "POST",
+    headers: {"Content-Type": "application/json"},
+    body: JSON.stringify(body),
+  });
+  if (!made) return;
   showForms(made);
   saveButton.disabled = true;
   previewed = null;
