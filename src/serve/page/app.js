@@ -113,6 +113,7 @@ const NEAR_KINDS = {
   length: ["délka", "délka samohlásky"],
   voicing: ["znělost", "znělost souhlásky"],
   consonant: ["souhláska", "jedna souhláska konce"],
+  "last-syllable": ["poslední slabika", "shoda jen v poslední slabice"],
 };
 
 function isNear(hit) { return typeof hit.near === "string" && hit.near !== ""; }
