@@ -2,7 +2,7 @@
 #include "find/form_sink.hpp"
 
 #include "dictionary/word_record.hpp"
-#include "find/rhyme_ranking.hpp"
+#include "find/rhyme_query.hpp"
 #include "grammar/syllables.hpp"
 #include "rhyme/pronunciation.hpp"
 #include "search/sound_key.hpp"

@@ -22,37 +22,10 @@
 #include "find/found_form.hpp"
 #include "find/hit_formats.hpp"
 #include "find/hit_selection.hpp"
-#include "rhyme/verse_evidence.hpp"
+#include "find/rhyme_query.hpp"
+#include "find/rhyme_score.hpp"
 
 namespace find {
-
-// The typed word as the rhyme ranking hears it, made once a query.
-class RhymeQuery {
- public:
-  RhymeQuery(std::string_view typedWord, const rhyme::VerseEvidence& evidence);
-
-  const std::string& Typed() const { return typed_; }  // lower case
-  int Syllables() const { return syllables_; }
-  // How a written form rhymes with the typed word; its sounds in sounds.
-  rhyme::RhymeKind Classify(std::string_view form, std::string& sounds) const;
-  // How many final sounds of a form agree exactly with the typed word's.
-  std::uint8_t Agreeing(std::string_view formSounds) const;
-  std::size_t RhymeSize() const { return rhyme_.size(); }
-  // The sounds from the next-to-last vowel; the rhyme's own size when that is where it starts.
-  std::size_t TwoSyllableSize() const { return twoSyllables_; }
-  // The rhyme's part of a form's sounds, as shown in the matched field.
-  std::string MatchedText(std::string_view formSounds) const;
-  bool HasPartners() const { return !partners_.empty(); }
-  // Times poets rhymed the (lower-case) form with the typed word.
-  std::uint32_t Poets(const std::string& lowerForm) const;
-
- private:
-  std::string typed_, sounds_, rhyme_;
-  std::string lastSyllable_;  // the rhyme from the last syllable's vowel, when shorter
-  std::size_t twoSyllables_ = 0;
-  int syllables_ = 0;
-  std::unordered_map<std::string, std::uint32_t> partners_;
-};
 
 struct RankOptions {
   bool Family = false;  // the typed word's own forms and family at the end
@@ -60,13 +33,6 @@ struct RankOptions {
   std::optional<std::size_t> Limit{};  // output lines
   std::size_t Offset = 0;            // lines left out at the head, before the limit counts
   std::optional<SyllableRange> Syllables{};
-};
-
-// The sources of evidence a ranking reads; all may know nothing.
-struct RankEvidence {
-  const dictionary::CommonWords& CommonWords;
-  const rhyme::VerseEvidence& Verse;
-  const dictionary::WordFacts& Facts;
 };
 
 class RhymeRanker : public FormReceiver {
@@ -92,12 +58,11 @@ class RhymeRanker : public FormReceiver {
     std::string Lemma;          // the dictionary word, or the record's Word
     bool Own = false;           // the typed word is one of its forms
   };
-  double ScoreBeforeLineEnds(const FoundForm& form) const;
-  double LineEndBonus(const std::string& lowerForm) const;
   bool InFamily(const Group& group) const;
 
   const RhymeQuery& query_;
   RankEvidence evidence_;
+  RhymeScorer scorer_;
   RankOptions options_;
   HitWriter& writer_;
   std::uint64_t sequence_ = 0;

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "find/rhyme_score.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rhyme/word_family.hpp"
+
+namespace find {
+
+namespace {
+
+// The cost of a form's commonness, in steps of its line in the list.
+double CommonnessCost(std::uint32_t rank, std::uint32_t unlisted) {
+  if (rank >= unlisted) return 3.0;
+  constexpr std::pair<std::uint32_t, double> kSteps[] = {
+      {100, 0.0}, {300, 0.3}, {1000, 0.6}, {3000, 1.0}, {10000, 1.5}, {30000, 1.9},
+  };
+  for (const auto& [limit, cost] : kSteps)
+    if (rank <= limit) return cost;
+  return 2.3;
+}
+
+double KindCost(rhyme::RhymeKind kind) {
+  switch (kind) {
+    case rhyme::RhymeKind::Perfect: return 0.0;
+    case rhyme::RhymeKind::Length: return 1.2;
+    case rhyme::RhymeKind::Voicing: return 1.5;
+    case rhyme::RhymeKind::Consonant: return 2.5;
+    case rhyme::RhymeKind::LastSyllable: return 3.5;
+    case rhyme::RhymeKind::None: break;
+  }
+  return 10.0;
+}
+
+}  // namespace
+
+double RhymeScorer::BeforeLineEnds(const FoundForm& form) const {
+  double score = -KindCost(form.Kind);
+  // A rich rhyme: sounds agree before the rhyme too (láska / hláska).
+  if (form.AgreeingSounds > query_.RhymeSize())
+    score += 0.5 * std::min<std::size_t>(form.AgreeingSounds - query_.RhymeSize(), 2);
+  // A word ending in a consonant rhymes from its last vowel, but a poet
+  // prefers the partner whose sounds agree from the vowel before (volím / zvolím).
+  if (query_.TwoSyllableSize() > query_.RhymeSize() && form.AgreeingSounds >= query_.TwoSyllableSize())
+    score += 3.5;
+  const int extra = form.Syllables - query_.Syllables();
+  score -= extra > 0 ? 1.2 * extra : 0.2 * -extra;
+  score -= CommonnessCost(form.Rank, evidence_.CommonWords.Unlisted());
+  if (form.Poets > 0) score += 4.0 + 0.7 * std::log2(static_cast<double>(form.Poets));
+  return score;
+}
+
+double RhymeScorer::LineEndBonus(const std::string& lower) const {
+  const rhyme::VerseCounts counts = evidence_.Verse.Counts(lower);
+  return kLineEndWeight * std::min(std::log2(1.0 + counts.RhymeEnds), 10.0);
+}
+
+bool RhymeScorer::InFamily(std::string_view lowerLemma, std::string_view lowerForm, bool own,
+                           const std::vector<std::string>& ownLemmas) const {
+  if (own) return true;
+  if (rhyme::InFamily(query_.Typed(), lowerForm)) return true;
+  for (const std::string& lemma : ownLemmas)
+    if (rhyme::InFamily(lemma, lowerLemma)) return true;
+  return false;
+}
+
+}  // namespace find
