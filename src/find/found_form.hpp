@@ -26,6 +26,9 @@ struct FoundForm {
   rhyme::RhymeKind Kind = rhyme::RhymeKind::None;
   std::uint8_t AgreeingSounds = 0;  // final sounds that agree exactly, when Kind was asked
   std::uint32_t Poets = 0;  // times the poets of the verse evidence rhymed it with the typed word
+  // A word that only verse attests: no record makes it, so it has no
+  // class, pattern or label (find/verse_only_words.hpp).
+  bool VerseOnly = false;
 };
 
 // Takes the forms of a search one by one: a selection, or the rhyme ranking.

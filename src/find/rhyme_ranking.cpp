@@ -41,6 +41,7 @@ void RhymeRanker::Add(FoundForm&& form) {
     Group group;
     group.Lemma = rhyme::LowerCase(facts ? std::string(evidence_.Facts.Lemma(facts->WordId)) : form.Word);
     if (group.Lemma.empty()) group.Lemma = rhyme::LowerCase(form.Word);
+    if (facts) group.Pos = facts->Pos;
     group.Best.Score = -1e9;
     group.Best.Sequence = UINT64_MAX;
     groups_.push_back(std::move(group));
@@ -87,7 +88,7 @@ void RhymeRanker::Add(FoundForm&& form) {
 }
 
 bool RhymeRanker::InFamily(const Group& group) const {
-  return scorer_.InFamily(group.Lemma, rhyme::LowerCase(group.Best.Form.Form), group.Own, ownLemmas_);
+  return scorer_.InFamily(group.Lemma, rhyme::LowerCase(group.Best.Form.Form), group.Own, ownLemmas_, group.Pos);
 }
 
 void RhymeRanker::Finish() {
@@ -102,13 +103,14 @@ void RhymeRanker::Finish() {
   std::sort(ranked.begin(), ranked.end(), before);
   std::sort(family.begin(), family.end(), before);
   if (options_.Family) ranked.insert(ranked.end(), family.begin(), family.end());
-  std::size_t written = 0, skipped = 0;
+  std::size_t written = 0, skipped = 0, placed = 0;
   const std::size_t limit = options_.Limit.value_or(SIZE_MAX);
   // A written form that several records make is one word to the reader:
   // its best line only.
   std::unordered_set<std::string> shown;
   auto write = [&](const Entry& entry) {
     if (written >= limit || !shown.insert(entry.Form.Form).second) return;
+    ++placed;
     if (skipped < options_.Offset) {
       ++skipped;
       return;
@@ -119,16 +121,33 @@ void RhymeRanker::Finish() {
     writer_.Write(form);
     ++written;
   };
-  for (const Group* group : ranked) {
-    write(group->Best);
-    if (!options_.Forms) continue;
+  auto writeGroup = [&](const Group& group) {
+    write(group.Best);
+    if (!options_.Forms) return;
     std::vector<const Entry*> others;
-    for (const Entry& other : group->Others) others.push_back(&other);
+    for (const Entry& other : group.Others) others.push_back(&other);
     std::sort(others.begin(), others.end(), [](const Entry* a, const Entry* b) {
       return a->Score != b->Score ? a->Score > b->Score : a->Sequence < b->Sequence;
     });
     for (const Entry* other : others) write(*other);
+  };
+  std::vector<const Group*> waiting;  // verse-only words held below the dictionary's head
+  auto release = [&] {
+    for (const Group* group : waiting) writeGroup(*group);
+    waiting.clear();
+  };
+  const std::size_t rankedCount = options_.Family ? ranked.size() - family.size() : ranked.size();
+  for (std::size_t i = 0; i < ranked.size(); ++i) {
+    if (i == rankedCount) release();  // the family comes after every rhyme
+    const Group* group = ranked[i];
+    if (i < rankedCount && group->Best.Form.VerseOnly && placed < kDictionaryHead) {
+      waiting.push_back(group);
+      continue;
+    }
+    writeGroup(*group);
+    if (placed >= kDictionaryHead) release();
   }
+  release();
   writer_.Finish();
 }
 

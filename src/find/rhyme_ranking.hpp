@@ -41,7 +41,11 @@ class RhymeRanker : public FormReceiver {
               HitWriter& writer);
   // Forms with Kind and Poets set (FormSink with the query).
   void Add(FoundForm&& form) override;
-  // Writes the ranked list and closes the output.
+  // Writes the ranked list and closes the output. The first
+  // kDictionaryHead lines (before the offset) are words the dictionary
+  // makes: a word only verse attests that would stand there waits until
+  // they are written.
+  static constexpr std::size_t kDictionaryHead = 20;
   void Finish();
 
  private:
@@ -57,6 +61,7 @@ class RhymeRanker : public FormReceiver {
     std::vector<Entry> Others;  // --forms only: the other written forms
     std::string Lemma;          // the dictionary word, or the record's Word
     bool Own = false;           // the typed word is one of its forms
+    dictionary::PartOfSpeech Pos = dictionary::PartOfSpeech::Unknown;  // as the word facts know it
   };
   bool InFamily(const Group& group) const;
 

@@ -57,7 +57,7 @@ double RhymeScorer::LineEndBonus(const std::string& lower) const {
 }
 
 bool RhymeScorer::InFamily(std::string_view lowerLemma, std::string_view lowerForm, bool own,
-                           const std::vector<std::string>& ownLemmas) const {
+                           const std::vector<std::string>& ownLemmas, dictionary::PartOfSpeech) const {
   if (own) return true;
   if (rhyme::InFamily(query_.Typed(), lowerForm)) return true;
   for (const std::string& lemma : ownLemmas)

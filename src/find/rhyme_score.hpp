@@ -37,9 +37,10 @@ class RhymeScorer {
   // What the form's line ends in verse add (lower-case form).
   double LineEndBonus(const std::string& lowerForm) const;
   // Whether a word belongs to the typed word's family: own, when the
-  // typed word is one of its forms; ownLemmas, the words whose forms it is.
+  // typed word is one of its forms; ownLemmas, the words whose forms it
+  // is; pos, the word's part of speech as the word facts know it.
   bool InFamily(std::string_view lowerLemma, std::string_view lowerForm, bool own,
-                const std::vector<std::string>& ownLemmas) const;
+                const std::vector<std::string>& ownLemmas, dictionary::PartOfSpeech pos) const;
 
  private:
   const RhymeQuery& query_;
