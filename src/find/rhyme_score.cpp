@@ -57,11 +57,13 @@ double RhymeScorer::LineEndBonus(const std::string& lower) const {
 }
 
 bool RhymeScorer::InFamily(std::string_view lowerLemma, std::string_view lowerForm, bool own,
-                           const std::vector<std::string>& ownLemmas, dictionary::PartOfSpeech) const {
+                           const std::vector<std::string>& ownLemmas, dictionary::PartOfSpeech pos) const {
   if (own) return true;
-  if (rhyme::InFamily(query_.Typed(), lowerForm)) return true;
+  using dictionary::PartOfSpeech;
+  const bool prefixes = pos != PartOfSpeech::Noun && pos != PartOfSpeech::Adverb;
+  if (rhyme::InFamily(query_.Typed(), lowerForm, prefixes)) return true;
   for (const std::string& lemma : ownLemmas)
-    if (rhyme::InFamily(lemma, lowerLemma)) return true;
+    if (rhyme::InFamily(lemma, lowerLemma, prefixes)) return true;
   return false;
 }
 
