@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rhyme/pronunciation.hpp"
 #include "rhyme/word_family.hpp"
 
 namespace find {
@@ -48,6 +49,8 @@ double RhymeScorer::BeforeLineEnds(const FoundForm& form) const {
   score -= extra > 0 ? 1.2 * extra : 0.2 * -extra;
   score -= CommonnessCost(form.Rank, evidence_.CommonWords.Unlisted());
   if (form.Poets > 0) score += 4.0 + 0.7 * std::log2(static_cast<double>(form.Poets));
+  if (const std::uint32_t shared = query_.SharedPartners(rhyme::LowerCase(form.Form)); shared > 0)
+    score += 1.0 + 0.7 * std::log2(static_cast<double>(shared));
   return score;
 }
 
