@@ -41,7 +41,10 @@ void RhymeRanker::Add(FoundForm&& form) {
     Group group;
     group.Lemma = rhyme::LowerCase(facts ? std::string(evidence_.Facts.Lemma(facts->WordId)) : form.Word);
     if (group.Lemma.empty()) group.Lemma = rhyme::LowerCase(form.Word);
-    if (facts) group.Pos = facts->Pos;
+    if (facts) {
+      group.Pos = facts->Pos;
+      group.WordRank = evidence_.CommonWords.Rank(group.Lemma);
+    }
     group.Best.Score = -1e9;
     group.Best.Sequence = UINT64_MAX;
     groups_.push_back(std::move(group));
@@ -52,6 +55,7 @@ void RhymeRanker::Add(FoundForm&& form) {
     ownLemmas_.push_back(group.Lemma);
   }
   if (options_.Syllables && !options_.Syllables->Holds(form.Syllables)) return;
+  form.WordRank = group.WordRank;
   // A form that cannot beat its word's best is passed over before the
   // costlier lookups (one line a word shows the best only).
   const double before = scorer_.BeforeLineEnds(form);

@@ -62,6 +62,7 @@ class RhymeRanker : public FormReceiver {
     std::string Lemma;          // the dictionary word, or the record's Word
     bool Own = false;           // the typed word is one of its forms
     dictionary::PartOfSpeech Pos = dictionary::PartOfSpeech::Unknown;  // as the word facts know it
+    std::uint32_t WordRank = UINT32_MAX;  // the dictionary word's line in the common words, when known
   };
   bool InFamily(const Group& group) const;
 
