@@ -59,7 +59,7 @@ int RunForms(const FindCommand& command, const FindData& data, std::ostream& out
     return 2;
   }
   const std::unique_ptr<HitWriter> writer = MakeHitWriter(command.Format, out);
-  const RhymeQuery query(command.Search.TypedWord, data.Verse);
+  const RhymeQuery query(command.Search.TypedWord, data.Verse, order == HitOrder::Rhyme);
   FormContext context{.Rhyme = &query, .Facts = &data.Facts, .LeaveOutVerbs = !command.Search.Options.Verbs()};
   const bool sound = command.Search.SoundKeys, common = command.Selection.CommonOnly;
   if (order == HitOrder::Rhyme) {

@@ -8,7 +8,7 @@
 
 namespace find {
 
-RhymeQuery::RhymeQuery(std::string_view typedWord, const rhyme::VerseEvidence& evidence)
+RhymeQuery::RhymeQuery(std::string_view typedWord, const rhyme::VerseEvidence& evidence, bool sharedPartners)
     : typed_(rhyme::LowerCase(typedWord)), sounds_(rhyme::Pronounce(typed_)) {
   rhyme_ = sounds_.substr(rhyme::RhymeStart(sounds_, rhyme::RhymeVowel::AutoVowel));
   lastSyllable_ = sounds_.substr(rhyme::RhymeStart(sounds_, rhyme::RhymeVowel::LastVowel));
@@ -17,7 +17,7 @@ RhymeQuery::RhymeQuery(std::string_view typedWord, const rhyme::VerseEvidence& e
   twoSyllables_ = std::max(rhyme_.size(), sounds_.size() - rhyme::RhymeStart(sounds_, rhyme::RhymeVowel::NextToLastVowel));
   partners_ = evidence.Partners(typed_);
   const std::string typed = platform::Cp852ToUtf8(typed_);
-  if (partners_.empty() || typed.find_first_of("\t\n") != std::string::npos) return;
+  if (!sharedPartners || partners_.empty() || typed.find_first_of("\t\n") != std::string::npos) return;
   evidence.ForEachPartner(typed, [&](std::string_view partner, std::uint32_t) {
     evidence.ForEachPartner(partner, [&](std::string_view other, std::uint32_t) {
       if (other != typed) ++sharedPartners_[other];

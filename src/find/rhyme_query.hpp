@@ -16,7 +16,8 @@ namespace find {
 // The typed word as the rhyme ranking hears it, made once a query.
 class RhymeQuery {
  public:
-  RhymeQuery(std::string_view typedWord, const rhyme::VerseEvidence& evidence);
+  // sharedPartners: gather the partners' partners too (the ranking only).
+  RhymeQuery(std::string_view typedWord, const rhyme::VerseEvidence& evidence, bool sharedPartners = true);
 
   const std::string& Typed() const { return typed_; }  // lower case
   int Syllables() const { return syllables_; }
