@@ -165,6 +165,13 @@ function addHit(hit) {
     kind.setAttribute("aria-label", "liší se " + long);
     item.append(kind);
   }
+  // A word only verse attests: the dictionary does not know it.
+  if (hit.file === "verse-only-words.txt") {
+    const verse = element("span", "verse-only", "z veršů");
+    verse.title = "Slovo ze starších veršů, slovník ho nezná";
+    verse.setAttribute("aria-label", "slovo ze starších veršů");
+    item.append(verse);
+  }
   if (typeof hit.poets === "number" && hit.poets > 0) {
     const poets = element("span", "poets", "×" + hit.poets);
     poets.title = "Básníci tato slova rýmovali " + hit.poets + "×";
