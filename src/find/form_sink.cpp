@@ -17,6 +17,12 @@ void FormSink::Hit(const search::FormHit& hit) {
   }
   FoundForm form;
   form.Form = hit.Written();
+  // How the form sounds is asked first: a form that does not rhyme by ear
+  // is dropped here when the receiver has no use for it.
+  if (context_.Rhyme) {
+    form.Kind = context_.Rhyme->Classify(form.Form, sounds_);
+    if (form.Kind == rhyme::RhymeKind::None && !receiver_.WantsNonRhymes()) return;
+  }
   form.Rank = commonWords_.Rank(form.Form);
   if (commonOnly_ && form.Rank == commonWords_.Unlisted()) return;
   form.Word = hit.Word;
@@ -29,7 +35,6 @@ void FormSink::Hit(const search::FormHit& hit) {
   form.MatchedLetters = static_cast<std::uint8_t>(hit.Letters.size());
   form.Syllables = grammar::CountSyllables(form.Form);
   if (context_.Rhyme) {
-    form.Kind = context_.Rhyme->Classify(form.Form, sounds_);
     form.AgreeingSounds = context_.Rhyme->Agreeing(sounds_);
     if (context_.Rhyme->HasPartners()) form.Poets = context_.Rhyme->Poets(rhyme::LowerCase(form.Form));
   }

@@ -50,7 +50,7 @@ void RhymeRanker::Add(FoundForm&& form) {
     lastRecord_.Word = form.Word;
     lastRecord_.Class = form.Class;
     lastRecord_.Pattern = form.Pattern;
-    lastRecord_.Facts = evidence_.Facts.Of(form.Word, form.Class, form.Pattern);
+    lastRecord_.Facts = evidence_.Facts.Of(form.Word, form.Class, form.Pattern, lastRecord_.Hint);
     // The key of the word: its id, or the record; no key starts another.
     lastRecord_.Key.clear();
     if (lastRecord_.Facts) {

@@ -56,6 +56,8 @@ class RhymeRanker : public FormReceiver {
   ~RhymeRanker();
   // Forms with Kind and Poets set (FormSink with the query).
   void Add(FoundForm&& form) override;
+  // Forms that do not rhyme by ear are never ranked.
+  bool WantsNonRhymes() const override { return false; }
   // Writes the ranked list and closes the output. The first
   // kDictionaryHead lines (before the offset) are words the dictionary
   // makes: a word only verse attests that would stand there waits until
@@ -126,6 +128,7 @@ class RhymeRanker : public FormReceiver {
     std::string Word, Key;
     std::uint8_t Class = 0, Pattern = 0;
     std::optional<dictionary::RecordFacts> Facts;
+    dictionary::WordFacts::LookupHint Hint;
   } lastRecord_;
 };
 
