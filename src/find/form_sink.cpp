@@ -19,11 +19,19 @@ void FormSink::Hit(const search::FormHit& hit) {
   form.Form = hit.Written();
   // How the form sounds is asked first: a form that does not rhyme by ear
   // is dropped here when the receiver has no use for it.
+  // A record makes one written form for several cells (krásná for four
+  // of an adjective's), one after another: it is heard and ranked once.
+  const bool again = !last_.Form.empty() && last_.Form == form.Form;
+  if (!again) {
+    last_.Form = form.Form;
+    last_.Rank = commonWords_.Rank(form.Form);
+    if (context_.Rhyme) last_.Kind = context_.Rhyme->Classify(form.Form, sounds_);
+  }
   if (context_.Rhyme) {
-    form.Kind = context_.Rhyme->Classify(form.Form, sounds_);
+    form.Kind = last_.Kind;
     if (form.Kind == rhyme::RhymeKind::None && !receiver_.WantsNonRhymes()) return;
   }
-  form.Rank = commonWords_.Rank(form.Form);
+  form.Rank = last_.Rank;
   if (commonOnly_ && form.Rank == commonWords_.Unlisted()) return;
   form.Word = hit.Word;
   form.Class = hit.Class;
