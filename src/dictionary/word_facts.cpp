@@ -280,7 +280,7 @@ struct WordFacts::Data {
     WordFacts::LookupHint::Cursor local;
     WordFacts::LookupHint::Cursor& at = cursor ? *cursor : local;
     const bool resume = at.Decoded && at.Block == block &&
-                        std::tie(at.Asked, at.AskedKey) <= std::make_tuple(word, key);
+                        std::make_tuple(std::string_view(at.Asked), at.AskedKey) <= std::make_tuple(word, key);
     at.Block = block;
     at.Decoded = false;
     if (block < 0) return std::nullopt;
