@@ -37,6 +37,7 @@ std::optional<FindData> LoadFindData(const std::string& directory, std::string& 
   if (parts.Evidence) {
     data.Verse = rhyme::VerseEvidence::Load(directory);
     data.Facts = dictionary::WordFacts::Load(directory);
+    data.VerseOnly = VerseOnlyWords::Load(directory);
   }
   return data;
 }

@@ -11,6 +11,7 @@
 #include "dictionary/common_words.hpp"
 #include "dictionary/word_facts.hpp"
 #include "find/find_command.hpp"
+#include "find/verse_only_words.hpp"
 #include "grammar/grammar_tables.hpp"
 #include "rhyme/verse_evidence.hpp"
 
@@ -28,6 +29,8 @@ struct FindData {
   // importer's facts of the records; each knows nothing when missing.
   rhyme::VerseEvidence Verse;
   dictionary::WordFacts Facts;
+  // The words only verse attests (verse-only-words.txt); none when missing.
+  VerseOnlyWords VerseOnly;
 };
 
 // Which parts to load: the page and the dumped keys need no common words

@@ -71,6 +71,11 @@ int RunForms(const FindCommand& command, const FindData& data, std::ostream& out
     RhymeRanker ranker(query, {data.CommonWords, data.Verse, data.Facts}, options, *writer);
     FormSink sink(ranker, data.CommonWords, sound, common, context);
     ScanForForms(command, data, sink, ranker);
+    // Words only verse attests rhyme by ear from the word's vowel; a search
+    // by a fixed count of letters, or one that leaves a kind of word out,
+    // cannot tell whether they belong.
+    if (LettersAuto(command) && VerseOnlyWordsJoin(command.Search.Options))
+      AddVerseOnlyRhymes(data.VerseOnly, query, data.CommonWords, common, ranker);
     ranker.Finish();
   } else {
     HitSelection selection = command.Selection;

@@ -21,6 +21,9 @@ struct FoundForm {
   std::uint8_t MatchedLetters = 0;  // how many key letters agree (ch is one letter of the sound key)
   int Syllables = 0;
   std::uint32_t Rank = 0;  // line in the list of common words; past its end when not listed
+  // The line of the form's dictionary word in that list, for the ranking
+  // (a rare form of a common word); past its end when not known.
+  std::uint32_t WordRank = UINT32_MAX;
   // How the form rhymes by ear with the typed word from the word's rhyme
   // vowel (rhyme/rhyme_match.hpp); None when it does not, or was not asked.
   rhyme::RhymeKind Kind = rhyme::RhymeKind::None;

@@ -71,8 +71,8 @@ double GetDouble(std::string_view& in) {
 void FormPacker::Pack(const FoundForm& form, std::string& out) {
   // Every field, so that a field added to FoundForm fails to build here
   // until it is packed too.
-  const auto& [text, word, wordClass, pattern, file, label, matched, matchedLetters, syllables, rank, kind,
-               agreeing, poets, verseOnly] = form;
+  const auto& [text, word, wordClass, pattern, file, label, matched, matchedLetters, syllables, rank, wordRank,
+               kind, agreeing, poets, verseOnly] = form;
   auto number = fileNumbers_.find(file);
   if (number == fileNumbers_.end()) {
     number = fileNumbers_.emplace(file, static_cast<std::uint32_t>(files_.size())).first;
@@ -89,6 +89,7 @@ void FormPacker::Pack(const FoundForm& form, std::string& out) {
   PutNumber(out, syllables >= 0 ? 2 * static_cast<std::uint64_t>(syllables)
                                 : 2 * static_cast<std::uint64_t>(-static_cast<std::int64_t>(syllables)) - 1);
   PutNumber(out, rank);
+  PutNumber(out, wordRank);
   PutNumber(out, number->second);
   PutText(out, text);
   PutText(out, word);
@@ -114,6 +115,7 @@ void FormPacker::Unpack(std::string_view& in, FoundForm& form) const {
   form.Syllables = (syllables & 1) ? static_cast<int>(-static_cast<std::int64_t>((syllables + 1) / 2))
                                    : static_cast<int>(syllables / 2);
   form.Rank = static_cast<std::uint32_t>(GetNumber(in));
+  form.WordRank = static_cast<std::uint32_t>(GetNumber(in));
   const std::uint64_t file = GetNumber(in);
   form.File = file < files_.size() ? files_[file] : std::string();
   form.Form = GetText(in);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/cp852.hpp"
 #include "rhyme/pronunciation.hpp"
 
 namespace find {
@@ -15,6 +16,13 @@ RhymeQuery::RhymeQuery(std::string_view typedWord, const rhyme::VerseEvidence& e
   syllables_ = rhyme::CountNuclei(sounds_);
   twoSyllables_ = std::max(rhyme_.size(), sounds_.size() - rhyme::RhymeStart(sounds_, rhyme::RhymeVowel::NextToLastVowel));
   partners_ = evidence.Partners(typed_);
+  const std::string typed = platform::Cp852ToUtf8(typed_);
+  if (partners_.empty() || typed.find_first_of("\t\n") != std::string::npos) return;
+  evidence.ForEachPartner(typed, [&](std::string_view partner, std::uint32_t) {
+    evidence.ForEachPartner(partner, [&](std::string_view other, std::uint32_t) {
+      if (other != typed) ++sharedPartners_[other];
+    });
+  });
 }
 
 rhyme::RhymeKind RhymeQuery::Classify(std::string_view form, std::string& sounds) const {
@@ -37,6 +45,12 @@ std::string RhymeQuery::MatchedText(std::string_view formSounds) const {
   if (!lastSyllable_.empty() && rhyme::CompareRhyme(rhyme_, formSounds) == rhyme::RhymeKind::None)
     n = std::min(lastSyllable_.size(), formSounds.size());
   return rhyme::SoundText(formSounds.substr(formSounds.size() - n));
+}
+
+std::uint32_t RhymeQuery::SharedPartners(std::string_view lowerForm) const {
+  if (sharedPartners_.empty()) return 0;
+  const auto found = sharedPartners_.find(platform::Cp852ToUtf8(lowerForm));
+  return found == sharedPartners_.end() ? 0 : found->second;
 }
 
 std::uint32_t RhymeQuery::Poets(const std::string& lowerForm) const {

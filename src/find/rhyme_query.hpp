@@ -32,6 +32,10 @@ class RhymeQuery {
   bool HasPartners() const { return !partners_.empty(); }
   // Times poets rhymed the (lower-case) form with the typed word.
   std::uint32_t Poets(const std::string& lowerForm) const;
+  // How many of the typed word's partners in verse poets also rhymed the
+  // (lower-case) form with: a partner's partner is likely a rhyme the
+  // poets' books did not happen to hold.
+  std::uint32_t SharedPartners(std::string_view lowerForm) const;
 
  private:
   std::string typed_, sounds_, rhyme_;
@@ -39,6 +43,8 @@ class RhymeQuery {
   std::size_t twoSyllables_ = 0;
   int syllables_ = 0;
   std::unordered_map<std::string, std::uint32_t> partners_;
+  // UTF-8 views into the evidence's text, which outlives the query.
+  std::unordered_map<std::string_view, std::uint32_t> sharedPartners_;
 };
 
 }  // namespace find

@@ -69,6 +69,7 @@ void RhymeRanker::Add(FoundForm&& form) {
       part_.Lemma = rhyme::LowerCase(facts ? std::string(evidence_.Facts.Lemma(facts->WordId)) : form.Word);
       if (part_.Lemma.empty()) part_.Lemma = rhyme::LowerCase(form.Word);
       part_.Pos = facts ? facts->Pos : dictionary::PartOfSpeech::Unknown;
+      part_.WordRank = facts ? evidence_.CommonWords.Rank(part_.Lemma) : UINT32_MAX;
     }
   }
   Group& group = part_;
@@ -78,6 +79,7 @@ void RhymeRanker::Add(FoundForm&& form) {
     group.OwnPart = parts_;
   }
   if (options_.Syllables && !options_.Syllables->Holds(form.Syllables)) return;
+  form.WordRank = group.WordRank;
   // A form that cannot beat its word's best is passed over before the
   // costlier lookups (one line a word shows the best only). The part's
   // best is at most the word's, so this passes over no form that the

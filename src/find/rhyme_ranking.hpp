@@ -85,6 +85,7 @@ class RhymeRanker : public FormReceiver {
     bool Own = false;           // the typed word is one of its forms
     std::uint64_t OwnPart = 0;  // when Own: the part in which the typed word came first
     dictionary::PartOfSpeech Pos = dictionary::PartOfSpeech::Unknown;  // as the word facts know it
+    std::uint32_t WordRank = UINT32_MAX;  // the dictionary word's line in the common words, when known
   };
   // One word's line as the listing reads it back.
   struct Line {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rhyme/pronunciation.hpp"
 #include "rhyme/word_family.hpp"
 
 namespace find {
@@ -33,7 +34,22 @@ double KindCost(rhyme::RhymeKind kind) {
   return 10.0;
 }
 
+// A rank a step down the list (about three times the line).
+std::uint32_t StepDown(std::uint32_t rank) { return rank > UINT32_MAX / 3 ? UINT32_MAX : rank * 3; }
+
 }  // namespace
+
+std::uint32_t RhymeScorer::Commonness(const FoundForm& form) const {
+  // A form is at most a step rarer than its dictionary word (a poet knows
+  // krásnějšími from krásný), and a ne- word than the word without it.
+  std::uint32_t rank = std::min(form.Rank, StepDown(form.WordRank));
+  const std::string_view written = form.Form;
+  if (written.size() >= 5 && (written.starts_with("ne") || written.starts_with("Ne"))) {
+    const std::uint32_t positive = evidence_.CommonWords.Rank(written.substr(2));
+    if (positive != evidence_.CommonWords.Unlisted()) rank = std::min(rank, StepDown(positive));
+  }
+  return rank;
+}
 
 double RhymeScorer::BeforeLineEnds(const FoundForm& form) const {
   double score = -KindCost(form.Kind);
@@ -45,9 +61,11 @@ double RhymeScorer::BeforeLineEnds(const FoundForm& form) const {
   if (query_.TwoSyllableSize() > query_.RhymeSize() && form.AgreeingSounds >= query_.TwoSyllableSize())
     score += 3.5;
   const int extra = form.Syllables - query_.Syllables();
-  score -= extra > 0 ? 1.2 * extra : 0.2 * -extra;
-  score -= CommonnessCost(form.Rank, evidence_.CommonWords.Unlisted());
+  score -= extra > 0 ? 0.8 * extra : 0.2 * -extra;
+  score -= CommonnessCost(Commonness(form), evidence_.CommonWords.Unlisted());
   if (form.Poets > 0) score += 4.0 + 0.7 * std::log2(static_cast<double>(form.Poets));
+  if (const std::uint32_t shared = query_.SharedPartners(rhyme::LowerCase(form.Form)); shared > 0)
+    score += 1.0 + 0.7 * std::log2(static_cast<double>(shared));
   return score;
 }
 
@@ -57,11 +75,13 @@ double RhymeScorer::LineEndBonus(const std::string& lower) const {
 }
 
 bool RhymeScorer::InFamily(std::string_view lowerLemma, std::string_view lowerForm, bool own,
-                           const std::vector<std::string>& ownLemmas, dictionary::PartOfSpeech) const {
+                           const std::vector<std::string>& ownLemmas, dictionary::PartOfSpeech pos) const {
   if (own) return true;
-  if (rhyme::InFamily(query_.Typed(), lowerForm)) return true;
+  using dictionary::PartOfSpeech;
+  const bool prefixes = pos != PartOfSpeech::Noun && pos != PartOfSpeech::Adverb;
+  if (rhyme::InFamily(query_.Typed(), lowerForm, prefixes)) return true;
   for (const std::string& lemma : ownLemmas)
-    if (rhyme::InFamily(lemma, lowerLemma)) return true;
+    if (rhyme::InFamily(lemma, lowerLemma, prefixes)) return true;
   return false;
 }
 

@@ -43,6 +43,9 @@ class RhymeScorer {
                 const std::vector<std::string>& ownLemmas, dictionary::PartOfSpeech pos) const;
 
  private:
+  // The form's line in the common words, as the ranking counts it.
+  std::uint32_t Commonness(const FoundForm& form) const;
+
   const RhymeQuery& query_;
   RankEvidence evidence_;
 };

@@ -36,21 +36,21 @@ bool IsCompoundFront(std::string_view front) {
   return false;
 }
 
-bool EndsWithAfterFront(std::string_view longer, std::string_view shorter) {
+bool EndsWithAfterFront(std::string_view longer, std::string_view shorter, bool prefixes) {
   if (shorter.size() < 3 || longer.size() <= shorter.size() || !longer.ends_with(shorter)) return false;
   const std::string_view front = longer.substr(0, longer.size() - shorter.size());
   // A lone one-letter prefix before a short word is mostly chance (svět, vět).
   if (front.size() == 1 && shorter.size() < 5) return false;
   // A long word rarely ends in another long one by chance (dvojhvězda).
   if (shorter.size() >= 5 && front.size() >= 2) return true;
-  return IsPrefixChain(front) || IsCompoundFront(front);
+  return (prefixes && IsPrefixChain(front)) || IsCompoundFront(front);
 }
 
 }  // namespace
 
-bool InFamily(std::string_view word, std::string_view other) {
+bool InFamily(std::string_view word, std::string_view other, bool prefixes) {
   if (word.size() < 3 || other.size() < 3) return false;
-  return word == other || EndsWithAfterFront(other, word) || EndsWithAfterFront(word, other);
+  return word == other || EndsWithAfterFront(other, word, prefixes) || EndsWithAfterFront(word, other, prefixes);
 }
 
 }  // namespace rhyme

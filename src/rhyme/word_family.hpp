@@ -16,6 +16,9 @@ namespace rhyme {
 // Words of fewer than three letters have no family, and a lone one-letter
 // prefix (s, z, v, u, o) makes family only of words of five letters or
 // more: svět and vět, umění and mění, stát and majestát are strangers.
-bool InFamily(std::string_view word, std::string_view other);
+// Without prefixes, a front of prefixes alone makes no family: a noun or
+// an adverb with a prefix is mostly a word of its own (doba / ozdoba,
+// moc / nemoc), where a verb or an adjective is the same word again.
+bool InFamily(std::string_view word, std::string_view other, bool prefixes = true);
 
 }  // namespace rhyme

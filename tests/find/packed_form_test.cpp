@@ -32,7 +32,8 @@ TEST(PackedFormTest, EveryFieldComesBackAndTheFilesByNumber) {
   std::vector<FoundForm> forms(3);
   forms[0] = {.Form = "p\xa0ska", .Word = "p\xa0sk", .Class = 1, .Pattern = 13, .File = "p.txt",
               .Label = "1 \x91" "en.j.", .Matched = "ASKA", .MatchedLetters = 4, .Syllables = 2,
-              .Rank = 4000000000u, .Kind = rhyme::RhymeKind::Voicing, .AgreeingSounds = 5, .Poets = 300,
+              .Rank = 4000000000u, .WordRank = 70000, .Kind = rhyme::RhymeKind::Voicing, .AgreeingSounds = 5,
+              .Poets = 300,
               .VerseOnly = false};
   forms[1].Form = forms[1].Word = "maska";
   forms[1].Syllables = -1;
@@ -57,6 +58,7 @@ TEST(PackedFormTest, EveryFieldComesBackAndTheFilesByNumber) {
     EXPECT_EQ(got.MatchedLetters, want.MatchedLetters);
     EXPECT_EQ(got.Syllables, want.Syllables);
     EXPECT_EQ(got.Rank, want.Rank);
+    EXPECT_EQ(got.WordRank, want.WordRank);
     EXPECT_EQ(got.Kind, want.Kind);
     EXPECT_EQ(got.AgreeingSounds, want.AgreeingSounds);
     EXPECT_EQ(got.Poets, want.Poets);

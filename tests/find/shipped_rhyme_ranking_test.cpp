@@ -85,7 +85,7 @@ TEST(ShippedRhymeRankingTest, TheFirstTwentyOfCommonRhymeWordsHoldNoFamilyAndNoN
   // Each word with a rhyme a poet would use that must stand among its first 20.
   const std::pair<const char*, const char*> words[] = {
       {"láska", "páska"}, {"srdce", "ruce"}, {"noc", "moc"},    {"den", "sen"},      {"hvězda", "nezdá"},
-      {"moře", "hoře"},   {"život", "plod"}, {"smrt", "čtvrt"}, {"zpívat", "dívat"}, {"letí", "děti"},
+      {"moře", "hoře"},   {"život", "plod"}, {"smrt", "čtvrt"}, {"zpívat", "dívat"}, {"letí", "dětí"},
       {"krásná", "jasná"}, {"svět", "květ"}, {"duše", "tuše"},  {"sen", "den"},      {"touha", "dlouhá"},
   };
   // What the ranking once filled these lists with: the word's family and
@@ -103,6 +103,11 @@ TEST(ShippedRhymeRankingTest, TheFirstTwentyOfCommonRhymeWordsHoldNoFamilyAndNoN
     return false;
   };
   const dictionary::WordFacts& facts = ShippedData().Facts;
+  // Words only verse attests are no dictionary's words; they wait below.
+  std::set<std::string> verseOnly;
+  for (std::size_t i = 0; i < ShippedData().VerseOnly.Size(); ++i)
+    verseOnly.insert(platform::Cp852ToUtf8(ShippedData().VerseOnly.At(i)));
+  ASSERT_GT(verseOnly.size(), 10000u);
   for (const auto& [word, rhyme] : words) {
     const std::vector<std::string> first = Ranked(word, 20);
     std::string shown;
@@ -114,6 +119,7 @@ TEST(ShippedRhymeRankingTest, TheFirstTwentyOfCommonRhymeWordsHoldNoFamilyAndNoN
       EXPECT_FALSE(family(word, form)) << word << ": " << form;
       EXPECT_FALSE(junk.contains(form)) << word << ": " << form;
       EXPECT_TRUE(facts.IsRealForm(*platform::Utf8ToCp852(form))) << word << ": " << form;
+      EXPECT_FALSE(verseOnly.contains(form)) << word << ": " << form;
     }
   }
 }

@@ -30,6 +30,30 @@ TEST(VerseEvidenceTest, CountsAndPartnersBothWays) {
   EXPECT_TRUE(evidence.Partners("jinam"_cp).empty());
 }
 
+// The same pairs one way (an older file), both ways in order (as shipped),
+// and both ways under the header but out of order (edited by hand) give
+// the same partners.
+TEST(VerseEvidenceTest, PairsFoundWhateverTheirOrderInTheFile) {
+  const std::string oneWay = "# form\tform\ttimes\nkvět\tsvět\t450\npět\tsvět\t2\nlet\tpět\t5\n";
+  const std::string both = std::string(kBothWaysLine) +
+                           "\nkvět\tsvět\t450\nlet\tpět\t5\npět\tsvět\t2\npět\tlet\t5\nsvět\tkvět\t450\n"
+                           "svět\tpět\t2\n";
+  const std::string disordered = std::string(kBothWaysLine) +
+                                 "\nsvět\tkvět\t450\nkvět\tsvět\t450\nlet\tpět\t5\npět\tsvět\t2\n";
+  for (const std::string& rhymes : {oneWay, both, disordered}) {
+    SCOPED_TRACE(rhymes);
+    const VerseEvidence evidence = VerseEvidence::Parse("", rhymes);
+    const auto svet = evidence.Partners("svět"_cp);
+    EXPECT_EQ(svet.at(std::string("květ"_cp)), 450u);
+    EXPECT_EQ(evidence.Partners("květ"_cp).at(std::string("svět"_cp)), 450u);
+    EXPECT_EQ(evidence.Partners("let"_cp).at(std::string("pět"_cp)), 5u);
+    EXPECT_TRUE(evidence.Partners("a"_cp).empty());
+    EXPECT_TRUE(evidence.Partners("žár"_cp).empty());
+  }
+  EXPECT_EQ(VerseEvidence::Parse("", oneWay).Partners("pět"_cp).size(), 2u);
+  EXPECT_EQ(VerseEvidence::Parse("", both).Partners("pět"_cp).size(), 2u);
+}
+
 TEST(VerseEvidenceTest, MissingFilesKnowNothing) {
   const VerseEvidence evidence = VerseEvidence::Load("/nonexistent-directory");
   EXPECT_TRUE(evidence.Empty());

@@ -29,5 +29,23 @@ TEST(WordFamilyTest, PrefixesAndCompoundsBothWays) {
   }
 }
 
+// Nouns and adverbs: a prefix makes a word of its own, a compound's front
+// still the same word.
+TEST(WordFamilyTest, WithoutPrefixesOnlyCompoundsAndLongEnds) {
+  struct Case {
+    std::string_view word, other;
+    bool family;
+  } cases[] = {
+      {"doba", "ozdoba", false}, {"moc", "nemoc", false}, {"dno", "nadno", false},
+      {"svět", "antisvět", true}, {"noc", "půlnoc", true}, {"hvězda", "pornohvězda", true},
+      {"hvězda", "dvojhvězda", true}, {"vláda", "nadvláda", true}, {"svět", "svět", true},
+  };
+  for (const Case& c : cases) {
+    const std::string word = *platform::Utf8ToCp852(c.word), other = *platform::Utf8ToCp852(c.other);
+    EXPECT_EQ(InFamily(word, other, false), c.family) << c.word << " / " << c.other;
+    EXPECT_TRUE(InFamily(word, other)) << c.word << " / " << c.other;
+  }
+}
+
 }  // namespace
 }  // namespace rhyme
