@@ -42,10 +42,18 @@ SpillLimits RhymeRanker::Share(std::size_t parts, std::size_t keep) const {
 void RhymeRanker::Add(FoundForm&& form) {
   // The typed word's own forms rhyme perfectly, so nothing else is lost here.
   if (form.Kind == rhyme::RhymeKind::None) return;
-  const std::string lower = rhyme::LowerCase(form.Form);
   // A record's forms arrive one after another: its facts and group once.
   const bool sameRecord = lastRecord_.Word == form.Word && lastRecord_.Class == form.Class &&
                           lastRecord_.Pattern == form.Pattern && !lastRecord_.Key.empty();
+  // And a written form that it makes for several cells in a row is looked
+  // up once: what the lookups answer depends on its text only.
+  if (!sameRecord || lastForm_.Form != form.Form) {
+    lastForm_.Form = form.Form;
+    lastForm_.Lower = rhyme::LowerCase(form.Form);
+    lastForm_.Real.reset();
+    lastForm_.LineEnds.reset();
+  }
+  const std::string& lower = lastForm_.Lower;
   if (!sameRecord) {
     lastRecord_.Word = form.Word;
     lastRecord_.Class = form.Class;
@@ -87,9 +95,11 @@ void RhymeRanker::Add(FoundForm&& form) {
   const double before = scorer_.BeforeLineEnds(form);
   const bool empty = !group.HasBest;
   if (!options_.Forms && !empty && before + RhymeScorer::kMostLineEndBonus < group.Best.Score) return;
-  if (!evidence_.Facts.IsRealForm(form.Form)) return;
+  if (!lastForm_.Real) lastForm_.Real = evidence_.Facts.IsRealForm(form.Form);
+  if (!*lastForm_.Real) return;
+  if (!lastForm_.LineEnds) lastForm_.LineEnds = scorer_.LineEndBonus(lower);
   Entry entry{std::move(form), 0, sequence_++};
-  entry.Score = before + scorer_.LineEndBonus(lower);
+  entry.Score = before + *lastForm_.LineEnds;
   Take(group, std::move(entry));
 }
 

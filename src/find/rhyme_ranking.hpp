@@ -131,6 +131,11 @@ class RhymeRanker : public FormReceiver {
     std::optional<dictionary::RecordFacts> Facts;
     dictionary::WordFacts::LookupHint Hint;
   } lastRecord_;
+  struct LastForm {
+    std::string Form, Lower;
+    std::optional<bool> Real;        // IsRealForm, once asked
+    std::optional<double> LineEnds;  // LineEndBonus, once asked
+  } lastForm_;
 };
 
 }  // namespace find
