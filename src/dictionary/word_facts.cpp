@@ -274,9 +274,35 @@ struct WordFacts::Data {
       return FirstText(Records, static_cast<std::size_t>(b) + 1, reader, first) && greater(first, reader);
     };
     std::ptrdiff_t block = -1;
-    if (cursor && holds(cursor->Block)) block = cursor->Block;
-    else if (cursor && holds(cursor->Block + 1)) block = cursor->Block + 1;
-    else block = BlockOf(Records, greater);
+    if (cursor && holds(cursor->Block)) {
+      block = cursor->Block;
+    } else if (cursor && cursor->Block >= 0 && cursor->Block + 1 < blocks) {
+      // Onwards from the hint in steps that double, then halving back:
+      // the records looked up lie a few blocks apart, in their order.
+      const auto firstGreater = [&](std::ptrdiff_t b) {
+        Reader reader;
+        std::string_view first;
+        return !FirstText(Records, static_cast<std::size_t>(b), reader, first) || greater(first, reader);
+      };
+      std::ptrdiff_t low = cursor->Block, step = 1;  // low: a block whose first is not greater
+      if (firstGreater(low)) {
+        block = BlockOf(Records, greater);
+      } else {
+        while (low + step < blocks && !firstGreater(low + step)) {
+          low += step;
+          step *= 2;
+        }
+        std::ptrdiff_t high = std::min(low + step, blocks);  // its first greater, or the end
+        while (high - low > 1) {
+          const std::ptrdiff_t mid = low + (high - low) / 2;
+          if (firstGreater(mid)) high = mid;
+          else low = mid;
+        }
+        block = low;
+      }
+    } else {
+      block = BlockOf(Records, greater);
+    }
     WordFacts::LookupHint::Cursor local;
     WordFacts::LookupHint::Cursor& at = cursor ? *cursor : local;
     const bool resume = at.Decoded && at.Block == block &&
