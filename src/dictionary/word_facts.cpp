@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -207,52 +208,144 @@ struct WordFacts::Data {
   // The dictionary words decoded, each as "ne" + word, and where each starts.
   std::string Lemmas;
   std::vector<std::uint32_t> LemmaStarts;
+  // A bit for each rejected form's two hashes: a form with either bit
+  // clear is real, and most forms are asked only that.
+  std::vector<std::uint64_t> RejectedBits;
+  std::uint64_t RejectedMask = 0;
+
+  static std::pair<std::uint64_t, std::uint64_t> BitsOf(std::string_view form, std::uint64_t mask) {
+    const std::uint64_t hash = std::hash<std::string_view>{}(form);
+    return {hash & mask, (hash >> 40 | hash << 24) & mask};
+  }
+  bool MayBeRejected(std::string_view form) const {
+    if (RejectedBits.empty()) return true;
+    const auto [a, b] = BitsOf(form, RejectedMask);
+    return (RejectedBits[a / 64] >> (a % 64) & 1) && (RejectedBits[b / 64] >> (b % 64) & 1);
+  }
+
+  // A block's first text, which shares nothing with the one before and
+  // so stands whole in the bytes; the reader is left after it.
+  static bool FirstText(const Section& section, std::size_t block, Reader& reader, std::string_view& text) {
+    reader = Reader{section.Bytes, section.Offsets[block]};
+    const std::uint8_t lengths = reader.Byte();
+    std::size_t shared = lengths >> 4, rest = lengths & 0x0F;
+    if (shared == kEscape) shared = reader.Byte();
+    if (rest == kEscape) rest = reader.Byte();
+    if (!reader.ok || shared != 0 || rest > section.Bytes.size() - reader.at) return false;
+    text = section.Bytes.substr(reader.at, rest);
+    reader.at += rest;
+    return true;
+  }
 
   // The block of a front-coded section in which text would stand: the last
   // whose first text is not greater. -1 before the first.
   template <typename Less>
-  std::ptrdiff_t BlockOf(const Section& section, const Less& firstIsGreater) const {
+  static std::ptrdiff_t BlockOf(const Section& section, const Less& firstIsGreater) {
     std::size_t low = 0, high = section.Offsets.size();
     while (low < high) {
       const std::size_t mid = (low + high) / 2;
-      Reader reader{section.Bytes, section.Offsets[mid]};
-      std::string first;
-      if (!reader.Text(first)) return -1;
+      Reader reader;
+      std::string_view first;
+      if (!FirstText(section, mid, reader, first)) return -1;
       if (firstIsGreater(first, reader)) high = mid;
       else low = mid + 1;
     }
     return static_cast<std::ptrdiff_t>(low) - 1;
   }
 
-  std::optional<std::pair<RecordFacts, bool>> Find(std::string_view word, std::uint8_t key) const {
-    auto greater = [&](const std::string& first, Reader& reader) {
+  // cursor: where the lookup before ended. Its block is tried (and the
+  // one after it) before the search, and within the block the entries
+  // before the one it stopped at are not decoded again when this word
+  // comes after that one's.
+  std::optional<std::pair<RecordFacts, bool>> Find(std::string_view word, std::uint8_t key,
+                                                   WordFacts::LookupHint::Cursor* cursor = nullptr) const {
+    auto greater = [&](std::string_view first, Reader& reader) {
       const std::uint8_t firstKey = reader.Byte() & kShapeMask;
-      return std::tie(first, firstKey) > std::make_tuple(std::string(word), key);
+      return std::tie(first, firstKey) > std::tie(word, key);
     };
-    const std::ptrdiff_t block = BlockOf(Records, greater);
-    if (block < 0) return std::nullopt;
-    Reader reader{Records.Bytes, Records.Offsets[static_cast<std::size_t>(block)]};
-    const std::size_t end = block + 1 < static_cast<std::ptrdiff_t>(Records.Offsets.size())
-                                ? Records.Offsets[static_cast<std::size_t>(block) + 1]
-                                : Records.Bytes.size();
-    std::string text;
-    std::int64_t id = 0;
-    for (std::size_t n = 0; n < kEntryBlock && reader.at < end; ++n) {
-      if (!reader.Text(text)) return std::nullopt;
-      const std::uint8_t flags = reader.Byte(), entryKey = flags & kShapeMask;
-      if (entryKey >= kShapes.size()) return std::nullopt;
-      const std::uint8_t pos = (flags & kOwnPos) ? reader.Byte() : static_cast<std::uint8_t>(kShapes[entryKey].Default);
-      id += UnZigZag(reader.Varint());
-      if (!reader.ok) return std::nullopt;
-      if (text == word && entryKey == key) {
-        if (id < 0 || id > UINT32_MAX || pos > static_cast<std::uint8_t>(PartOfSpeech::Interjection))
-          return std::nullopt;
-        return std::make_pair(RecordFacts{static_cast<std::uint32_t>(id), static_cast<PartOfSpeech>(pos)},
-                              (flags & kTwin) != 0);
+    const auto blocks = static_cast<std::ptrdiff_t>(Records.Offsets.size());
+    const auto holds = [&](std::ptrdiff_t b) {
+      Reader reader;
+      std::string_view first;
+      if (b < 0 || b >= blocks || !FirstText(Records, static_cast<std::size_t>(b), reader, first) ||
+          greater(first, reader))
+        return false;
+      if (b + 1 == blocks) return true;
+      return FirstText(Records, static_cast<std::size_t>(b) + 1, reader, first) && greater(first, reader);
+    };
+    std::ptrdiff_t block = -1;
+    if (cursor && holds(cursor->Block)) {
+      block = cursor->Block;
+    } else if (cursor && cursor->Block >= 0 && cursor->Block + 1 < blocks) {
+      // Onwards from the hint in steps that double, then halving back:
+      // the records looked up lie a few blocks apart, in their order.
+      const auto firstGreater = [&](std::ptrdiff_t b) {
+        Reader reader;
+        std::string_view first;
+        return !FirstText(Records, static_cast<std::size_t>(b), reader, first) || greater(first, reader);
+      };
+      std::ptrdiff_t low = cursor->Block, step = 1;  // low: a block whose first is not greater
+      if (firstGreater(low)) {
+        block = BlockOf(Records, greater);
+      } else {
+        while (low + step < blocks && !firstGreater(low + step)) {
+          low += step;
+          step *= 2;
+        }
+        std::ptrdiff_t high = std::min(low + step, blocks);  // its first greater, or the end
+        while (high - low > 1) {
+          const std::ptrdiff_t mid = low + (high - low) / 2;
+          if (firstGreater(mid)) high = mid;
+          else low = mid;
+        }
+        block = low;
       }
-      if (std::tie(text, entryKey) > std::make_tuple(std::string(word), key)) return std::nullopt;
+    } else {
+      block = BlockOf(Records, greater);
     }
-    return std::nullopt;
+    WordFacts::LookupHint::Cursor local;
+    WordFacts::LookupHint::Cursor& at = cursor ? *cursor : local;
+    const bool resume = at.Decoded && at.Block == block &&
+                        std::make_tuple(std::string_view(at.Asked), at.AskedKey) <= std::make_tuple(word, key);
+    at.Block = block;
+    at.Decoded = false;
+    if (block < 0) return std::nullopt;
+    const std::size_t end = block + 1 < blocks ? Records.Offsets[static_cast<std::size_t>(block) + 1]
+                                               : Records.Bytes.size();
+    Reader reader{Records.Bytes, resume ? at.After : Records.Offsets[static_cast<std::size_t>(block)]};
+    if (!resume) {
+      at.Text.clear();
+      at.Id = 0;
+      at.Entries = 0;
+    }
+    for (bool have = resume;; have = false) {
+      if (!have) {
+        if (at.Entries >= kEntryBlock || reader.at >= end) return std::nullopt;
+        if (!reader.Text(at.Text)) return std::nullopt;
+        at.Flags = reader.Byte();
+        at.Key = at.Flags & kShapeMask;
+        if (at.Key >= kShapes.size()) return std::nullopt;
+        at.Pos = (at.Flags & kOwnPos) ? reader.Byte() : static_cast<std::uint8_t>(kShapes[at.Key].Default);
+        at.Id += UnZigZag(reader.Varint());
+        if (!reader.ok) return std::nullopt;
+        ++at.Entries;
+      }
+      const std::string_view entry = at.Text;
+      const bool found = entry == word && at.Key == key;
+      if (found || std::tie(entry, at.Key) > std::tie(word, key)) {
+        // Stopped at this entry: the next word at or after this one's
+        // goes on from here.
+        at.Decoded = true;
+        at.After = reader.at;
+        at.Asked.assign(word);
+        at.AskedKey = key;
+        if (!found) return std::nullopt;
+        if (at.Id < 0 || at.Id > UINT32_MAX || at.Pos > static_cast<std::uint8_t>(PartOfSpeech::Interjection))
+          return std::nullopt;
+        return std::make_pair(RecordFacts{static_cast<std::uint32_t>(at.Id), static_cast<PartOfSpeech>(at.Pos)},
+                              (at.Flags & kTwin) != 0);
+      }
+    }
   }
 };
 
@@ -314,6 +407,23 @@ WordFacts WordFacts::Load(const std::filesystem::path& dir) {
   }
   if (reader.at != data->Words.Bytes.size()) return WordFacts();
   data->LemmaStarts.push_back(static_cast<std::uint32_t>(data->Lemmas.size()));
+  // Sixteen bits a rejected form: one real form in about 200 is searched for.
+  std::uint64_t bits = 64;
+  while (bits < std::uint64_t{16} * data->Forms.Count) bits *= 2;
+  data->RejectedMask = bits - 1;
+  data->RejectedBits.assign(bits / 64, 0);
+  Reader forms{data->Forms.Bytes};
+  std::string form;
+  for (std::uint32_t i = 0; i < data->Forms.Count; ++i) {
+    if (i % kEntryBlock == 0) {
+      if (forms.at != data->Forms.Offsets[i / kEntryBlock]) return WordFacts();
+      form.clear();
+    }
+    if (!forms.Text(form)) return WordFacts();
+    for (const std::uint64_t bit : {Data::BitsOf(form, data->RejectedMask).first, Data::BitsOf(form, data->RejectedMask).second})
+      data->RejectedBits[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
+  if (forms.at != data->Forms.Bytes.size()) return WordFacts();
   WordFacts facts;
   facts.data_ = std::move(data);
   return facts;
@@ -322,14 +432,19 @@ WordFacts WordFacts::Load(const std::filesystem::path& dir) {
 bool WordFacts::Empty() const { return data_ == nullptr; }
 
 std::optional<RecordFacts> WordFacts::Of(std::string_view word, int wordClass, int pattern) const {
+  LookupHint hint;
+  return Of(word, wordClass, pattern, hint);
+}
+
+std::optional<RecordFacts> WordFacts::Of(std::string_view word, int wordClass, int pattern, LookupHint& hint) const {
   if (!data_ || wordClass < 0 || wordClass > 4 || pattern < 0 || pattern > 15 || word.size() > kMaxWord)
     return std::nullopt;
   const auto shape = ShapeOf(wordClass, pattern);
   if (!shape) return std::nullopt;
   const std::uint8_t key = *shape;
-  if (const auto found = data_->Find(word, key)) return found->first;
+  if (const auto found = data_->Find(word, key, &hint.Plain)) return found->first;
   if (!word.starts_with("ne")) return std::nullopt;
-  const auto plain = data_->Find(word.substr(2), key);
+  const auto plain = data_->Find(word.substr(2), key, &hint.Twin);
   if (!plain || !plain->second) return std::nullopt;
   return RecordFacts{plain->first.WordId | 1, plain->first.Pos};
 }
@@ -342,11 +457,10 @@ std::string_view WordFacts::Lemma(std::uint32_t wordId) const {
   return (wordId & 1) ? stored : stored.substr(2);
 }
 
-bool WordFacts::IsRealForm(std::string_view writtenForm) const {
-  if (!data_ || data_->Forms.Offsets.empty()) return true;
+bool WordFacts::IsRealForm(std::string_view form) const {
+  if (!data_ || data_->Forms.Offsets.empty() || !data_->MayBeRejected(form)) return true;
   const Section& forms = data_->Forms;
-  const std::string form(writtenForm);
-  const std::ptrdiff_t block = data_->BlockOf(forms, [&](const std::string& first, Reader&) { return first > form; });
+  const std::ptrdiff_t block = Data::BlockOf(forms, [&](std::string_view first, Reader&) { return first > form; });
   if (block < 0) return true;
   Reader reader{forms.Bytes, forms.Offsets[static_cast<std::size_t>(block)]};
   const std::size_t end = block + 1 < static_cast<std::ptrdiff_t>(forms.Offsets.size())
@@ -355,8 +469,8 @@ bool WordFacts::IsRealForm(std::string_view writtenForm) const {
   std::string text;
   for (std::size_t n = 0; n < kEntryBlock && reader.at < end; ++n) {
     if (!reader.Text(text)) return true;
-    if (text == form) return false;
-    if (text > form) return true;
+    if (std::string_view(text) == form) return false;
+    if (std::string_view(text) > form) return true;
   }
   return true;
 }

@@ -17,7 +17,21 @@ void FormSink::Hit(const search::FormHit& hit) {
   }
   FoundForm form;
   form.Form = hit.Written();
-  form.Rank = commonWords_.Rank(form.Form);
+  // How the form sounds is asked first: a form that does not rhyme by ear
+  // is dropped here when the receiver has no use for it.
+  // A record makes one written form for several cells (krásná for four
+  // of an adjective's), one after another: it is heard and ranked once.
+  const bool again = !last_.Form.empty() && last_.Form == form.Form;
+  if (!again) {
+    last_.Form = form.Form;
+    last_.Rank = commonWords_.Rank(form.Form);
+    if (context_.Rhyme) last_.Kind = context_.Rhyme->Classify(form.Form, sounds_);
+  }
+  if (context_.Rhyme) {
+    form.Kind = last_.Kind;
+    if (form.Kind == rhyme::RhymeKind::None && !receiver_.WantsNonRhymes()) return;
+  }
+  form.Rank = last_.Rank;
   if (commonOnly_ && form.Rank == commonWords_.Unlisted()) return;
   form.Word = hit.Word;
   form.Class = hit.Class;
@@ -29,7 +43,6 @@ void FormSink::Hit(const search::FormHit& hit) {
   form.MatchedLetters = static_cast<std::uint8_t>(hit.Letters.size());
   form.Syllables = grammar::CountSyllables(form.Form);
   if (context_.Rhyme) {
-    form.Kind = context_.Rhyme->Classify(form.Form, sounds_);
     form.AgreeingSounds = context_.Rhyme->Agreeing(sounds_);
     if (context_.Rhyme->HasPartners()) form.Poets = context_.Rhyme->Poets(rhyme::LowerCase(form.Form));
   }

@@ -4,6 +4,7 @@
 // form into a FoundForm (its written form, syllables and rank) for the
 // selection; SoundLettersSink shows a sound key's letters on the page.
 
+#include <cstdint>
 #include <string>
 
 #include "dictionary/common_words.hpp"
@@ -43,7 +44,12 @@ class FormSink : public search::HitSink {
   const bool soundKeys_;
   const bool commonOnly_;
   FormContext context_;
-  std::string sounds_;
+  std::string sounds_;  // the sounds of last_.Form
+  struct {
+    std::string Form;
+    std::uint32_t Rank = 0;
+    rhyme::RhymeKind Kind = rhyme::RhymeKind::None;
+  } last_;  // the form made last, as heard and ranked
 };
 
 // Hands every hit on with its letters as shown (the sound key's one

@@ -41,6 +41,9 @@ class FormReceiver {
   virtual void Add(FoundForm&& form) = 0;
   // True once no further form can change the output, so the search may stop.
   virtual bool Done() const { return false; }
+  // False when forms that do not rhyme by ear (Kind None) are of no use
+  // here, so the sink may drop them before it makes them.
+  virtual bool WantsNonRhymes() const { return true; }
 };
 
 // The near field: "" for a perfect rhyme, "length", "voicing",

@@ -189,6 +189,9 @@ struct SpilledRuns::State {
   struct Entry {
     std::size_t Offset;  // in the arena; also the order in which entries came
     std::uint32_t KeyBytes, PayloadBytes;
+    // The key's first eight bytes big-endian, zeros past its end: keys whose
+    // heads differ compare as their heads do, and most sorting stops there.
+    std::uint64_t Head;
     std::string_view Key(const std::string& arena) const { return {arena.data() + Offset, KeyBytes}; }
     std::string_view Payload(const std::string& arena) const {
       return {arena.data() + Offset + KeyBytes, PayloadBytes};
@@ -223,7 +226,20 @@ struct SpilledRuns::State {
     return entries.empty() || (entries.size() < maxEntries && arena.size() + bytes <= arenaBytes);
   }
 
+  static std::uint64_t HeadOf(std::string_view key) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+      head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return head;
+  }
+
   bool EntryBefore(const Entry& a, const Entry& b) const {
+    if (a.Head != b.Head) return a.Head < b.Head;
+    // Equal heads of keys no longer than a head: the shorter key first.
+    if (a.KeyBytes <= 8 && b.KeyBytes <= 8) {
+      if (a.KeyBytes != b.KeyBytes) return a.KeyBytes < b.KeyBytes;
+      return a.Offset < b.Offset;
+    }
     const std::string_view x = a.Key(arena), y = b.Key(arena);
     if (x != y) return KeyBefore(x, y);
     return a.Offset < b.Offset;
@@ -341,7 +357,8 @@ void SpilledRuns::Add(std::string_view key, std::string_view payload) {
   const std::size_t offset = s.arena.size();
   s.arena += key;
   s.arena += payload;
-  s.entries.push_back({offset, static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(payload.size())});
+  s.entries.push_back({offset, static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(payload.size()),
+                       State::HeadOf(key)});
   // A small Keep: cut the buffer long before it is full, which keeps the
   // records in the cache and each cut cheap; once a cut fails, only a
   // full buffer is cut or spilled.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -140,6 +142,27 @@ TEST(WordFactsTest, LargeFilesAreReadExactlyAcrossBlocks) {
   }
   EXPECT_EQ(facts.Lemma(2 * 499), "w100499");
   EXPECT_EQ(facts.Lemma(2 * 16 + 1), "new100016");
+  // A hint carried from lookup to lookup finds the same in any order: the
+  // records' own, the order they were made in, backwards, and with misses
+  // and the negated twins between.
+  std::vector<int> sorted(3000);
+  for (int i = 0; i < 3000; ++i) sorted[static_cast<std::size_t>(i)] = i;
+  std::sort(sorted.begin(), sorted.end(), [&](int a, int b) { return words[a] < words[b]; });
+  std::vector<int> made(sorted.size()), backwards(sorted.rbegin(), sorted.rend());
+  for (int i = 0; i < 3000; ++i) made[static_cast<std::size_t>(i)] = i;
+  for (const std::vector<int>* order : {&sorted, &made, &backwards}) {
+    WordFacts::LookupHint hint;
+    for (const int i : *order) {
+      const auto got = facts.Of(words[i], shapeOf(i).first, shapeOf(i).second, hint);
+      ASSERT_TRUE(got) << words[i];
+      EXPECT_EQ(got->WordId, static_cast<std::uint32_t>((i * 37) % 1000)) << words[i];
+      EXPECT_EQ(got->Pos, static_cast<PartOfSpeech>(i % 11)) << words[i];
+      EXPECT_FALSE(facts.Of(words[i] + "q", shapeOf(i).first, shapeOf(i).second, hint)) << words[i];
+      EXPECT_EQ(facts.Of("ne" + words[i], shapeOf(i).first, shapeOf(i).second, hint).has_value(),
+                facts.Of("ne" + words[i], shapeOf(i).first, shapeOf(i).second).has_value())
+          << words[i];
+    }
+  }
 }
 
 // A file that is not whole or not of this format knows nothing rather

@@ -18,8 +18,9 @@ namespace {
 
 using Record = std::pair<std::string, std::string>;
 
-// Keys with many ties, keys that start other keys, empty keys and zero
-// and high bytes; the payload says where each record came.
+// Keys with many ties, keys that start other keys, empty keys, zero and
+// high bytes, and long keys alike in their first bytes; the payload says
+// where each record came.
 std::vector<Record> Records(std::size_t count, unsigned seed) {
   std::mt19937 random(seed);
   const std::string alphabet("\0\x01" "ab\x7f\x80\xff", 7);
@@ -27,6 +28,9 @@ std::vector<Record> Records(std::size_t count, unsigned seed) {
   for (std::size_t i = 0; i < count; ++i) {
     std::string key;
     for (std::size_t length = random() % 4; length > 0; --length) key += alphabet[random() % alphabet.size()];
+    // A third share a start of 6 to 9 bytes, about a sort key's head, so
+    // that what follows it decides.
+    if (i % 3 == 0) key = std::string("ab\0\xff" "ab\0\xff" "a", 9).substr(0, 6 + random() % 4) + key;
     std::string payload = std::to_string(i);
     if (i % 97 == 0) payload += std::string(300, 'p');
     records.emplace_back(std::move(key), std::move(payload));
