@@ -100,7 +100,9 @@ TEST(VerseOnlyWordsTest, NeverAmongTheFirstTwentyLines) {
     EXPECT_EQ(first, c.first);
     if (c.options.Syllables) continue;
     for (std::size_t i = 0; i < first; ++i) EXPECT_FALSE(forms[i].ends_with("*"));
-    if (first + 1 < forms.size()) EXPECT_EQ(forms[first] + forms[first + 1], "záska*převáska*");
+    if (first + 1 < forms.size()) {
+      EXPECT_EQ(forms[first] + forms[first + 1], "záska*převáska*");
+    }
   }
 }
 
@@ -123,7 +125,7 @@ TEST_F(FindVerseOnlyTest, ListedMarkedByTheirFileAndLeftOutUnderOptionsThatExclu
             "form\tword\tclass\tpattern\tfile\tlabel\tmatched\tsyllables\trank\tnear\tpoets\n"
             "páska\tpáska\tnesklonné\t\ta.txt\t\tÁSKA\t2\t1\t\t0\n"
             "hráska\thráska\t\t\tverse-only-words.txt\t\tÁSKA\t2\t1\t\t0\n");
-  for (const std::vector<std::string> excluding : std::vector<std::vector<std::string>>{
+  for (const std::vector<std::string>& excluding : std::vector<std::vector<std::string>>{
            {"--off", "verbs"}, {"--off", "plural"}, {"--letters", "2"}, {"--common"}}) {
     std::vector<std::string> args = {"--dir", ".", "--format", "words"};
     args.insert(args.end(), excluding.begin(), excluding.end());
