@@ -41,9 +41,13 @@ void ScanForForms(const FindCommand& command, const FindData& data, FormSink& si
   search::SearchRequest request = RequestOf(command);
   search::ScanDictionary(request, data.Tables, data.WordFiles, sink);
   if (!LettersAuto(command)) return;
+  const rhyme::RhymeVowel vowel =
+      command.Format == HitFormat::Page ? rhyme::RhymeVowel::AutoVowel : rhyme::RhymeVowel::LastVowel;
   for (const std::string& other : rhyme::SoundAlikeSpellings(command.Search.TypedWord, request.LetterCount)) {
     if (receiver.Done()) break;
     request.TypedWord = other;
+    // Another spelling may take other letters for the same sounds (duch / duh).
+    request.LetterCount = static_cast<std::uint8_t>(rhyme::RhymeLetterCount(other, vowel));
     search::ScanDictionary(request, data.Tables, data.WordFiles, sink);
   }
 }

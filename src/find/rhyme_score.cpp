@@ -25,19 +25,30 @@ double CommonnessCost(std::uint32_t rank, std::uint32_t unlisted) {
 double KindCost(rhyme::RhymeKind kind) {
   switch (kind) {
     case rhyme::RhymeKind::Perfect: return 0.0;
-    case rhyme::RhymeKind::Length: return 1.2;
+    case rhyme::RhymeKind::Length: return 1.0;
     case rhyme::RhymeKind::Voicing: return 1.5;
     case rhyme::RhymeKind::Consonant: return 2.5;
-    case rhyme::RhymeKind::LastSyllable: return 3.5;
+    case rhyme::RhymeKind::LastSyllable: return 4.0;
     case rhyme::RhymeKind::None: break;
   }
   return 10.0;
 }
 
+constexpr double kSpellingWeight = 0.1;
+
 // A rank a step down the list (about three times the line).
 std::uint32_t StepDown(std::uint32_t rank) { return rank > UINT32_MAX / 3 ? UINT32_MAX : rank * 3; }
 
 }  // namespace
+
+std::size_t RhymeScorer::SpelledAlike(std::string_view form) const {
+  const std::string_view typed = query_.Typed();
+  std::size_t alike = 0;
+  while (alike < kMostSpelledAlike && alike < typed.size() && alike < form.size() &&
+         rhyme::LowerCase(form.substr(form.size() - alike - 1, 1)) == typed.substr(typed.size() - alike - 1, 1))
+    ++alike;
+  return alike;
+}
 
 std::uint32_t RhymeScorer::Commonness(const FoundForm& form) const {
   // A form is at most a step rarer than its dictionary word (a poet knows
@@ -61,8 +72,11 @@ double RhymeScorer::BeforeLineEnds(const FoundForm& form) const {
   if (query_.TwoSyllableSize() > query_.RhymeSize() && form.AgreeingSounds >= query_.TwoSyllableSize())
     score += 3.5;
   const int extra = form.Syllables - query_.Syllables();
-  score -= extra > 0 ? 0.8 * extra : 0.2 * -extra;
+  score -= extra > 0 ? 0.6 * extra : 0.2 * -extra;
   score -= CommonnessCost(Commonness(form), evidence_.CommonWords.Unlisted());
+  // Of forms that sound alike, the one spelled like the typed word at its
+  // end is mostly the grammatical partner (zastavili / byli, not byly).
+  score += kSpellingWeight * static_cast<double>(SpelledAlike(form.Form));
   if (form.Poets > 0) score += 4.0 + 0.7 * std::log2(static_cast<double>(form.Poets));
   if (const std::uint32_t shared = query_.SharedPartners(rhyme::LowerCase(form.Form)); shared > 0)
     score += 1.0 + 0.7 * std::log2(static_cast<double>(shared));

@@ -45,6 +45,9 @@ class RhymeScorer {
  private:
   // The form's line in the common words, as the ranking counts it.
   std::uint32_t Commonness(const FoundForm& form) const;
+  // How many final letters the form spells as the typed word does, at most kMostSpelledAlike.
+  static constexpr std::size_t kMostSpelledAlike = 6;
+  std::size_t SpelledAlike(std::string_view form) const;
 
   const RhymeQuery& query_;
   RankEvidence evidence_;

@@ -139,6 +139,10 @@ char Voiceless(char s) {
 
 std::string Pronounce(std::string_view cp852) {
   std::string s = Sounds(cp852);
+  // A j is heard between i and a vowel after it (historie: -ije, rádio: -ijo).
+  for (std::size_t i = 0; i + 1 < s.size(); ++i)
+    if ((s[i] == 'i' || s[i] == 'I') && IsVowelSound(s[i + 1]) && s[i + 1] != 'i' && s[i + 1] != 'I')
+      s.insert(++i, 1, 'j');
   // r and l after a consonant and before a consonant or the word's end.
   for (std::size_t i = 1; i < s.size(); ++i) {
     if (s[i] != 'r' && s[i] != 'l') continue;

@@ -96,6 +96,21 @@ std::vector<std::string> SoundAlikeSpellings(std::string_view word, int letters)
       spellings.push_back(std::move(other));
     }
   }
+  // Spellings of one sound that differ in their letters: a last h and ch
+  // (dluh / duch), and the j heard between i and a vowel (historie / pije).
+  const auto lower = [&](std::size_t fromEnd) {
+    return fromEnd < word.size() ? static_cast<char>(word[word.size() - 1 - fromEnd] | 0x20) : '\0';
+  };
+  const std::string_view stem = word.substr(0, word.size() - std::min<std::size_t>(word.size(), 2));
+  if (lower(0) == 'h' && lower(1) == 'c') spellings.push_back(std::string(stem) + "h");
+  else if (lower(0) == 'h' && word.size() >= 2) spellings.push_back(std::string(word.substr(0, word.size() - 1)) + "ch");
+  constexpr std::string_view kI = "iyíýIYÍÝ"_cp, kAfterI = "aeouáéóúAEOUÁÉÓÚ"_cp;
+  const auto at = [&](std::size_t fromEnd) { return word[word.size() - 1 - fromEnd]; };
+  if (word.size() >= 2 && kAfterI.find(at(0)) != std::string_view::npos && kI.find(at(1)) != std::string_view::npos)
+    spellings.push_back(std::string(word.substr(0, word.size() - 1)) + "j" + at(0));
+  else if (word.size() >= 3 && kAfterI.find(at(0)) != std::string_view::npos && lower(1) == 'j' &&
+           kI.find(at(2)) != std::string_view::npos)
+    spellings.push_back(std::string(word.substr(0, word.size() - 2)) + at(0));
   return spellings;
 }
 

@@ -28,6 +28,9 @@ TEST(PronunciationTest, SpeaksTheWrittenForm) {
       {"kavka", "KAFKA"}, {"shoda", "ZHODA"}, {"kvas", "KVAS"}, {"srdce", "SRTCE"},
       // Doubled consonants, also those assimilation makes.
       {"panna", "PANA"}, {"odtud", "OTUT"},
+      // A j between i and the vowel after it; not between two i's.
+      {"historie", "HISTORIJE"}, {"rádio", "RÁĎIJO"}, {"Marie", "MARIJE"}, {"piáno", "PIJÁNO"},
+      {"žije", "ŽIJE"}, {"dynastií", "DINASŤIÍ"},
       // Letters of loanwords; words of a text each end on their own.
       {"taxi", "TAKSI"}, {"watt", "VAT"}, {"hrad hrad", "HRATHRAT"}, {"-ová", "OVÁ"}, {"", ""},
   };

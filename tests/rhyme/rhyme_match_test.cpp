@@ -91,6 +91,12 @@ TEST(RhymeMatchTest, SpellingsThatSoundAlike) {
   EXPECT_EQ(spellings("BYLI", 2), "BYLY ");
   EXPECT_EQ(spellings("svět", 2), "svěd ");
   EXPECT_EQ(spellings("byt", 2), "bit byd bid ");
+  // One sound, other letters: a last h for ch and back, the j after i.
+  EXPECT_EQ(spellings("duch", 3), "duh ");
+  EXPECT_EQ(spellings("dluh", 2), "dluch ");
+  EXPECT_EQ(spellings("historie", 2), "historye historije ");
+  EXPECT_EQ(spellings("pije", 2), "pie ");
+  EXPECT_EQ(spellings("h", 1), "");
 }
 
 }  // namespace
