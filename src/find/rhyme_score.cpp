@@ -43,10 +43,10 @@ std::uint32_t StepDown(std::uint32_t rank) { return rank > UINT32_MAX / 3 ? UINT
 
 std::size_t RhymeScorer::SpelledAlike(std::string_view form) const {
   const std::string_view typed = query_.Typed();
+  const std::size_t most = std::min({kMostSpelledAlike, typed.size(), form.size()});
+  const std::string end = rhyme::LowerCase(form.substr(form.size() - most));
   std::size_t alike = 0;
-  while (alike < kMostSpelledAlike && alike < typed.size() && alike < form.size() &&
-         rhyme::LowerCase(form.substr(form.size() - alike - 1, 1)) == typed.substr(typed.size() - alike - 1, 1))
-    ++alike;
+  while (alike < most && end[most - 1 - alike] == typed[typed.size() - 1 - alike]) ++alike;
   return alike;
 }
 
