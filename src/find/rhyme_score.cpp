@@ -75,7 +75,7 @@ double RhymeScorer::BeforeLineEnds(const FoundForm& form) const {
   score -= extra > 0 ? 0.6 * extra : 0.2 * -extra;
   score -= CommonnessCost(Commonness(form), evidence_.CommonWords.Unlisted());
   // Of forms that sound alike, the one spelled like the typed word at its
-  // end is mostly the grammatical partner (zastavili / byli, not byly).
+  // end is the likelier grammatical partner (-li beside -li, -ly beside -ly).
   score += kSpellingWeight * static_cast<double>(SpelledAlike(form.Form));
   if (form.Poets > 0) score += 4.0 + 0.7 * std::log2(static_cast<double>(form.Poets));
   if (const std::uint32_t shared = query_.SharedPartners(rhyme::LowerCase(form.Form)); shared > 0)
