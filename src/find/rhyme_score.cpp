@@ -79,7 +79,7 @@ double RhymeScorer::BeforeLineEnds(const FoundForm& form) const {
   score += kSpellingWeight * static_cast<double>(SpelledAlike(form.Form));
   if (form.Poets > 0) score += 4.0 + 0.7 * std::log2(static_cast<double>(form.Poets));
   if (const std::uint32_t shared = query_.SharedPartners(rhyme::LowerCase(form.Form)); shared > 0)
-    score += 1.0 + 0.7 * std::log2(static_cast<double>(shared));
+    score += 1.5 + 1.0 * std::log2(static_cast<double>(shared));
   return score;
 }
 
