@@ -52,7 +52,10 @@ void AddVerseOnlyRhymes(const VerseOnlyWords& words, const RhymeQuery& query,
   for (std::size_t i = 0; i < words.Size() && !receiver.Done(); ++i) {
     const std::string_view word = words.At(i);
     const rhyme::RhymeKind kind = query.Classify(word, sounds);
-    if (kind == rhyme::RhymeKind::None) continue;
+    // The dictionary's forms are searched by the rhyme's letters, so a
+    // consonant of the rhyme that differs never reaches the list: neither
+    // does it here.
+    if (kind == rhyme::RhymeKind::None || kind == rhyme::RhymeKind::Consonant) continue;
     FoundForm form;
     form.Form = word;
     form.Rank = commonWords.Rank(form.Form);

@@ -113,7 +113,8 @@ class FindVerseOnlyTest : public ::testing::Test {
  protected:
   FindVerseOnlyTest() {
     WriteFile("SLOVA/a.txt", "páska,4,0\r\nzpívat,4,0\r\n");
-    WriteFile("verse-only-words.txt", "# words only verse attests\nhráska\nhled\n");
+    // vrátka differs from láska in a consonant of the rhyme, as no form found by its letters can.
+    WriteFile("verse-only-words.txt", "# words only verse attests\nhráska\nhled\nvrátka\n");
   }
   TempDirectory directory_;
 };
