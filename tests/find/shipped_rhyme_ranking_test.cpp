@@ -78,7 +78,7 @@ TEST(ShippedRhymeRankingTest, PoetsPartnersStandNearTheTop) {
   const double share20 = 100.0 * first20 / searches, share100 = 100.0 * first100 / searches;
   std::cout << "first 20: " << share20 << " %, first 100: " << share100 << " % of " << searches << " searches\n";
   EXPECT_GE(share20, 58.0);
-  EXPECT_GE(share100, 74.0);
+  EXPECT_GE(share100, 75.0);
 }
 
 TEST(ShippedRhymeRankingTest, TheFirstTwentyOfCommonRhymeWordsHoldNoFamilyAndNoNonWords) {
