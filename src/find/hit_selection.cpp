@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 
+#include "find/packed_form.hpp"
 #include "platform/cp852.hpp"
 
 namespace find {
@@ -60,41 +61,11 @@ namespace {
 // bucket, the string headers and the allocator's own words.
 constexpr std::size_t kEntryBytes = 128;
 
-void PutNumber(std::string& out, std::uint64_t value) {
-  while (value >= 0x80) {
-    out += static_cast<char>((value & 0x7F) | 0x80);
-    value >>= 7;
-  }
-  out += static_cast<char>(value);
-}
-
-std::uint64_t GetNumber(std::string_view& in) {
-  std::uint64_t value = 0;
-  for (int shift = 0; !in.empty(); shift += 7) {
-    const auto byte = static_cast<unsigned char>(in.front());
-    in.remove_prefix(1);
-    value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-    if (!(byte & 0x80)) break;
-  }
-  return value;
-}
-
-void PutText(std::string& out, std::string_view text) {
-  PutNumber(out, text.size());
-  out += text;
-}
-
-std::string_view GetText(std::string_view& in) {
-  const std::size_t length = std::min<std::uint64_t>(GetNumber(in), in.size());
-  const std::string_view text = in.substr(0, length);
-  in.remove_prefix(length);
-  return text;
-}
-
-// Big-endian, so that bytes compare as the numbers do.
-void PutOrdered(std::string& out, std::uint64_t value, int bytes) {
-  for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
-}
+using packed::GetNumber;
+using packed::GetText;
+using packed::PutNumber;
+using packed::PutOrdered;
+using packed::PutText;
 
 // The search order's key of a form written before the list stopped
 // streaming: before every key of a form found later.
