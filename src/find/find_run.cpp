@@ -25,24 +25,25 @@ constexpr char kCannotWrite[] = "cannot write the output";
 // The search the command asks for. Under --letters auto the page takes the
 // letters from the word's rhyme vowel; the formats of forms look from the
 // last syllable's vowel, and the ranking hears which rhyme from where.
+rhyme::RhymeVowel SearchVowel(const FindCommand& command) {
+  return command.Format == HitFormat::Page ? rhyme::RhymeVowel::AutoVowel : rhyme::RhymeVowel::LastVowel;
+}
+
 search::SearchRequest RequestOf(const FindCommand& command) {
   search::SearchRequest request = command.Search;
-  const rhyme::RhymeVowel vowel =
-      command.Format == HitFormat::Page ? rhyme::RhymeVowel::AutoVowel : rhyme::RhymeVowel::LastVowel;
   if (LettersAuto(command) && !command.DumpKeys)
-    request.LetterCount = static_cast<std::uint8_t>(rhyme::RhymeLetterCount(request.TypedWord, vowel));
+    request.LetterCount =
+        static_cast<std::uint8_t>(rhyme::RhymeLetterCount(request.TypedWord, SearchVowel(command)));
   return request;
 }
 
-// Scans for the typed word and, with the letters from its rhyme vowel, for
-// its other spellings of i and y in them too (the rhymes of síly are those
-// of sily, síli and sili as well). Stops when the sink takes no more.
+}  // namespace
+
 void ScanForForms(const FindCommand& command, const FindData& data, FormSink& sink, const FormReceiver& receiver) {
   search::SearchRequest request = RequestOf(command);
   search::ScanDictionary(request, data.Tables, data.WordFiles, sink);
   if (!LettersAuto(command)) return;
-  const rhyme::RhymeVowel vowel =
-      command.Format == HitFormat::Page ? rhyme::RhymeVowel::AutoVowel : rhyme::RhymeVowel::LastVowel;
+  const rhyme::RhymeVowel vowel = SearchVowel(command);
   for (const std::string& other : rhyme::SoundAlikeSpellings(command.Search.TypedWord, request.LetterCount)) {
     if (receiver.Done()) break;
     request.TypedWord = other;
@@ -51,6 +52,8 @@ void ScanForForms(const FindCommand& command, const FindData& data, FormSink& si
     search::ScanDictionary(request, data.Tables, data.WordFiles, sink);
   }
 }
+
+namespace {
 
 // Every rhyming form of the dictionary, selected or ranked, and written in
 // its format.

@@ -14,9 +14,18 @@
 
 namespace find {
 
+class FormSink;
+class FormReceiver;
+
 // Writes what the command prints on standard output; the exit code (0, or
 // 2 with a one-line reason in error). Changes no file.
 int RunFind(const FindCommand& command, const FindData& data, std::ostream& out, std::string& error);
+
+// The search of a format of forms: for the typed word and, with the
+// letters from its rhyme vowel, for its other spellings that sound the
+// same (i and y, a last consonant's voicing pair, h and ch, the j after
+// i), each from its own letters. Stops when the receiver is done.
+void ScanForForms(const FindCommand& command, const FindData& data, FormSink& sink, const FormReceiver& receiver);
 
 // rymbar-find whole: the arguments after the program's name, what it
 // prints on standard output and on standard error; its exit code.

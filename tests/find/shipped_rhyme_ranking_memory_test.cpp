@@ -11,49 +11,34 @@
 
 #include "find/find_command.hpp"
 #include "find/find_data.hpp"
+#include "find/find_run.hpp"
 #include "find/form_sink.hpp"
 #include "find/rhyme_ranking.hpp"
-#include "rhyme/rhyme_match.hpp"
-#include "search/dictionary_scan.hpp"
+#include "find/verse_only_words.hpp"
+#include "support/shipped_find_data.hpp"
 
 namespace find {
 namespace {
-
-const FindData& Shipped() {
-  static const FindData data = [] {
-    std::string error;
-    std::optional<FindData> loaded = LoadFindData(RYMBAR_SOURCE_DIR "/data", error);
-    EXPECT_TRUE(loaded) << error;
-    return loaded ? std::move(*loaded) : FindData{};
-  }();
-  return data;
-}
 
 struct Ranking {
   std::string json;
   std::size_t spilledRuns = 0;
 };
 
-// The word's ranked list as JSON, from the letters of its last vowel and
-// its other spellings of i and y, as rymbar-find searches.
+// The word's ranked list as JSON, searched as rymbar-find searches.
 Ranking Ranked(const std::string& word, RankOptions options) {
-  const FindData& data = Shipped();
+  const FindData& data = ShippedData();
   FindCommand command;
   std::string error;
   EXPECT_TRUE(SetFindWord(command, word, error)) << error;
-  search::SearchRequest request = command.Search;
-  request.LetterCount =
-      static_cast<std::uint8_t>(rhyme::RhymeLetterCount(request.TypedWord, rhyme::RhymeVowel::LastVowel));
-  const RhymeQuery query(request.TypedWord, data.Verse);
+  command.Format = HitFormat::Json;
+  const RhymeQuery query(command.Search.TypedWord, data.Verse);
   std::ostringstream out;
   const std::unique_ptr<HitWriter> writer = MakeHitWriter(HitFormat::Json, out);
   RhymeRanker ranker(query, {data.CommonWords, data.Verse, data.Facts}, options, *writer);
   FormSink sink(ranker, data.CommonWords, false, false, {.Rhyme = &query, .Facts = &data.Facts});
-  search::ScanDictionary(request, data.Tables, data.WordFiles, sink);
-  for (const std::string& other : rhyme::SoundAlikeSpellings(command.Search.TypedWord, request.LetterCount)) {
-    request.TypedWord = other;
-    search::ScanDictionary(request, data.Tables, data.WordFiles, sink);
-  }
+  ScanForForms(command, data, sink, ranker);
+  AddVerseOnlyRhymes(data.VerseOnly, query, data.CommonWords, false, ranker);
   ranker.Finish();
   return {out.str(), ranker.SpilledRunCount()};
 }

@@ -20,19 +20,10 @@
 #include "find/find_data.hpp"
 #include "find/find_run.hpp"
 #include "platform/cp852.hpp"
+#include "support/shipped_find_data.hpp"
 
 namespace find {
 namespace {
-
-const FindData& ShippedData() {
-  static const FindData data = [] {
-    std::string error;
-    std::optional<FindData> loaded = LoadFindData(RYMBAR_SOURCE_DIR "/data", error);
-    EXPECT_TRUE(loaded) << error;
-    return loaded ? std::move(*loaded) : FindData{};
-  }();
-  return data;
-}
 
 // The default ranked list of a word (UTF-8), as --format words prints it.
 std::vector<std::string> Ranked(const std::string& word, std::size_t limit, bool verbs = true) {
